@@ -1,0 +1,220 @@
+#include "rules/Cards.h"
+
+#include <utility>
+
+#include "rules/GameState.h"
+
+namespace pallow {
+
+bool IsValidCard(int card) { return card >= -1 && card <= 51; }
+
+static bool IsRealCard(int card) { return card >= 0 && card <= 51; }
+
+int CardSuit(int card) { return IsRealCard(card) ? card / 13 : -1; }
+
+int CardRank(int card) { return IsRealCard(card) ? card % 13 : -1; }
+
+int MakeCard(int rank, int suit) {
+    if (suit < 0 || suit > 3) return -1;
+    return rank + 13 * suit;
+}
+
+bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }
+bool IsSpade(int card) { return IsCardOfSuit(card, kSpades); }
+bool IsHeart(int card) { return IsCardOfSuit(card, kHearts); }
+bool IsClub(int card) { return IsCardOfSuit(card, kClubs); }
+bool IsDiamond(int card) { return IsCardOfSuit(card, kDiamonds); }
+
+bool IsTrump(int card) {
+    if (gTrump > 3) return false;
+    return IsCardOfSuit(card, gTrump);
+}
+
+int CardGamePoints(int card) {
+    switch (CardRank(card)) {
+        case kRankTen: return 10;
+        case kRankJack: return 1;
+        case kRankQueen: return 2;
+        case kRankKing: return 3;
+        case kRankAce: return 4;
+        default: return 0;
+    }
+}
+
+void ClearHand(Hand& hand) { hand.fill(kNoCard); }
+
+void CopyHand(const Hand& source, Hand& destination) {
+    if (IsHandValid(source)) destination = source;
+}
+
+bool IsHandValid(const Hand& hand) {
+    for (Card c : hand)
+        if (!IsValidCard(c)) return false;
+    return true;
+}
+
+int CountCards(const Hand& hand) {
+    if (!IsHandValid(hand)) return 0;
+    int n = 0;
+    for (Card c : hand)
+        if (c != kNoCard) ++n;
+    return n;
+}
+
+int CountCardsOfSuit(const Hand& hand, int suit) {
+    if (!IsHandValid(hand)) return 0;
+    int n = 0;
+    for (Card c : hand)
+        if (IsCardOfSuit(c, suit)) ++n;
+    return n;
+}
+
+int CountCardsInRange(const Hand& hand, int lowCard, int highCard) {
+    if (!IsHandValid(hand)) return 0;
+    int n = 0;
+    for (Card c : hand)
+        if (c != kNoCard && c >= lowCard && c <= highCard) ++n;
+    return n;
+}
+
+int CountCardsOfRank(const Hand& hand, int rank) {
+    if (!IsHandValid(hand)) return 0;
+    int n = 0;
+    for (Card c : hand)
+        if (c != kNoCard && CardRank(c) == rank) ++n;
+    return n;
+}
+
+bool HandHasCard(const Hand& hand, int card) {
+    if (!IsHandValid(hand) || !IsRealCard(card)) return false;
+    for (Card c : hand)
+        if (c == card) return true;
+    return false;
+}
+
+bool HandHasRankOfSuit(const Hand& hand, int rank, int suit) {
+    if (rank < 0 || rank > 12) return false;
+    return HandHasCard(hand, MakeCard(rank, suit));
+}
+
+int FindCardSlot(const Hand& hand, int card) {
+    if (!IsHandValid(hand) || !IsValidCard(card)) return 0;
+    for (int i = 0; i < kHandSize; ++i)
+        if (hand[i] == card) return i;
+    return kHandSize;
+}
+
+int FirstSlotOfSuit(const Hand& hand, int suit) {
+    if (!IsHandValid(hand)) return -1;
+    for (int i = 0; i < kHandSize; ++i)
+        if (IsCardOfSuit(hand[i], suit)) return i;
+    return -1;
+}
+
+int LastSlotOfSuit(const Hand& hand, int suit) {
+    if (!IsHandValid(hand)) return -1;
+    for (int i = kHandSize - 1; i >= 0; --i)
+        if (IsCardOfSuit(hand[i], suit)) return i;
+    return -1;
+}
+
+int LastCardSlot(const Hand& hand) {
+    if (!IsHandValid(hand)) return -1;
+    for (int i = kHandSize - 1; i >= 0; --i)
+        if (hand[i] != kNoCard) return i;
+    return -1;
+}
+
+void SortHand(Hand& hand) {
+    if (!IsHandValid(hand)) return;
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int i = 0; i < kHandSize - 1; ++i) {
+            if (hand[i + 1] < hand[i]) {
+                std::swap(hand[i], hand[i + 1]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+void ClearTrick(Trick& trick) { trick.fill(kNoCard); }
+
+void CopyTrick(const Trick& source, Trick& destination) { destination = source; }
+
+Card TrickCardOf(const Trick& trick, int seat) {
+    return IsValidSeat(seat) ? trick[seat] : kNoCard;
+}
+
+bool TrickHasCard(const Trick& trick, int card) {
+    if (!IsRealCard(card)) return false;
+    for (int s = 1; s <= 4; ++s)
+        if (trick[s] == card) return true;
+    return false;
+}
+
+bool TrickHasSuit(const Trick& trick, int suit) {
+    for (int s = 1; s <= 4; ++s)
+        if (IsCardOfSuit(trick[s], suit)) return true;
+    return false;
+}
+
+int CountCardsInTrick(const Trick& trick) {
+    int n = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (trick[s] != kNoCard) ++n;
+    return n;
+}
+
+int CountUnplayedInTrick(const Trick& trick) { return 4 - CountCardsInTrick(trick); }
+
+int SeatWithHighestOfSuit(const Trick& trick, int suit) {
+    int best = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (IsCardOfSuit(trick[s], suit) && (best == 0 || trick[s] > trick[best])) best = s;
+    return best;
+}
+
+bool IsCardPlayed(int card) {
+    if (!IsRealCard(card)) return false;
+    int last = gTrickNumber;
+    if (last > 6) last = 6;
+    for (int t = 0; t <= last; ++t)
+        if (TrickHasCard(gTricks[t], card)) return true;
+    return false;
+}
+
+void ClearDeck(Deck& deck) { deck.fill(kNoCard); }
+
+bool IsDeckValid(const Deck& deck) {
+    for (Card c : deck)
+        if (!IsValidCard(c)) return false;
+    return true;
+}
+
+bool IsValidSeat(int seat) { return seat >= 1 && seat <= 4; }
+
+// Folding keeps a bad seat from walking off a five-element array; callers never pass one.
+static int FoldSeat(int seat) { return ((seat - 1) % 4 + 4) % 4 + 1; }
+
+Seat NextSeat(int seat) { return static_cast<Seat>(FoldSeat(seat) % 4 + 1); }
+
+Seat PreviousSeat(int seat) {
+    int s = FoldSeat(seat);
+    return static_cast<Seat>(s == 1 ? 4 : s - 1);
+}
+
+Seat PartnerSeat(int seat) { return static_cast<Seat>((FoldSeat(seat) + 1) % 4 + 1); }
+
+int TeamOfSeat(int seat) {
+    if (!IsValidSeat(seat)) return -1;
+    return (seat == 1 || seat == 3) ? 0 : 1;
+}
+
+Seat CurrentPlayer() { return gSeatToPlay; }
+Seat TrickLeader() { return gLeader; }
+bool IsFirstTrick() { return gTrickNumber == 0; }
+bool IsPastFirstTrick() { return gTrickNumber > 0; }
+
+}  // namespace pallow

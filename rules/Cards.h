@@ -1,0 +1,95 @@
+#pragma once
+// Cards, hands, tricks, the deck, seats, teams and bids: plain fixed-size records and the
+// small pure queries every other part of the program uses.
+
+#include <array>
+#include <cstdint>
+
+namespace pallow {
+
+using Card = std::int8_t;
+using Seat = std::uint8_t;
+using BidValue = std::int16_t;
+
+constexpr Card kNoCard = -1;
+constexpr int kCardAboveAll = 52;  // start value of a lowest-card search
+constexpr int kRankAboveAll = 13;  // start value of a lowest-rank record
+
+enum SuitCode : int { kSpades = 0, kHearts = 1, kClubs = 2, kDiamonds = 3 };
+enum RankCode : int { kRankTen = 8, kRankJack = 9, kRankQueen = 10, kRankKing = 11, kRankAce = 12 };
+
+constexpr Seat kSeatLocal = 1;
+constexpr Seat kSeatLeft = 2;
+constexpr Seat kSeatAcross = 3;
+constexpr Seat kSeatRight = 4;
+
+constexpr BidValue kBidNotYet = -2;
+constexpr BidValue kBidPass = 0;
+constexpr BidValue kBidTwo = 2;
+constexpr BidValue kBidThree = 3;
+constexpr BidValue kBidFour = 4;
+constexpr BidValue kBidSmudge = 5;
+
+constexpr int kHandSize = 6;
+constexpr int kDeckSize = 52;
+
+using Hand = std::array<Card, kHandSize>;
+using Trick = std::array<Card, 5>;  // indexed by seat, element 0 unused
+using Deck = std::array<Card, kDeckSize>;
+
+// Card queries: an invalid value or kNoCard gives the "none" result.
+bool IsValidCard(int card);
+int CardSuit(int card);
+int CardRank(int card);
+int MakeCard(int rank, int suit);
+bool IsSpade(int card);
+bool IsHeart(int card);
+bool IsClub(int card);
+bool IsDiamond(int card);
+bool IsCardOfSuit(int card, int suit);
+bool IsTrump(int card);  // against gTrump; false while trump is unnamed
+int CardGamePoints(int card);
+
+// Hands.
+void ClearHand(Hand& hand);
+void CopyHand(const Hand& source, Hand& destination);
+bool IsHandValid(const Hand& hand);
+int CountCards(const Hand& hand);
+int CountCardsOfSuit(const Hand& hand, int suit);
+int CountCardsInRange(const Hand& hand, int lowCard, int highCard);
+int CountCardsOfRank(const Hand& hand, int rank);
+bool HandHasCard(const Hand& hand, int card);
+bool HandHasRankOfSuit(const Hand& hand, int rank, int suit);
+int FindCardSlot(const Hand& hand, int card);  // 6 when absent, 0 for an invalid hand or card
+int FirstSlotOfSuit(const Hand& hand, int suit);
+int LastSlotOfSuit(const Hand& hand, int suit);
+int LastCardSlot(const Hand& hand);
+void SortHand(Hand& hand);
+
+// Tricks (seats 1..4).
+void ClearTrick(Trick& trick);
+void CopyTrick(const Trick& source, Trick& destination);
+Card TrickCardOf(const Trick& trick, int seat);
+bool TrickHasCard(const Trick& trick, int card);
+bool TrickHasSuit(const Trick& trick, int suit);
+int CountCardsInTrick(const Trick& trick);
+int CountUnplayedInTrick(const Trick& trick);
+int SeatWithHighestOfSuit(const Trick& trick, int suit);  // 0 when nobody played the suit
+bool IsCardPlayed(int card);  // in any trick of this hand up to the current one
+
+// Deck.
+void ClearDeck(Deck& deck);
+bool IsDeckValid(const Deck& deck);
+
+// Seats and teams. Values outside 1..4 are folded into range, so they never index outside an array.
+bool IsValidSeat(int seat);
+Seat NextSeat(int seat);
+Seat PreviousSeat(int seat);
+Seat PartnerSeat(int seat);
+int TeamOfSeat(int seat);  // 0 for seats 1 and 3, 1 for 2 and 4, -1 for anything else
+Seat CurrentPlayer();
+Seat TrickLeader();
+bool IsFirstTrick();
+bool IsPastFirstTrick();
+
+}  // namespace pallow
