@@ -27,6 +27,11 @@ std::uint8_t gDemonstration = 0;
 std::uint8_t gPlayForMe = 0;
 std::uint8_t gTelepathy = 0;
 
+std::uint8_t gOwnSkills[5];
+std::uint8_t gOwnStyles[5];
+std::uint8_t gSkills[5];
+std::uint8_t gStyles[5];
+
 int SignedGamePhase() { return static_cast<std::int8_t>(gGamePhase); }
 
 namespace {
@@ -59,6 +64,12 @@ void ResetGameState() {
     gDemonstration = 0;
     gPlayForMe = 0;
     gTelepathy = 0;
+    for (int s = 0; s < 5; ++s) {
+        const std::uint8_t skill = s == 0 ? 0 : 3;  // Average
+        const std::uint8_t style = s == 0 ? 0 : 2;  // Average
+        gOwnSkills[s] = gSkills[s] = skill;
+        gOwnStyles[s] = gStyles[s] = style;
+    }
 }
 
 }  // namespace pallow

@@ -53,6 +53,13 @@ extern std::uint8_t gDemonstration;
 extern std::uint8_t gPlayForMe;
 extern std::uint8_t gTelepathy;
 
+// Computer skill (1 Stupid .. 4 Expert) and style (1 Conservative .. 3 Aggressive) per seat: the
+// player's own choice and the values in force (the host's in a network game).
+extern std::uint8_t gOwnSkills[5];
+extern std::uint8_t gOwnStyles[5];
+extern std::uint8_t gSkills[5];
+extern std::uint8_t gStyles[5];
+
 // The phase compared as a signed byte: game over (255) reads as -1, below every other phase.
 int SignedGamePhase();
 
