@@ -1,0 +1,190 @@
+#include "platform/DirectSound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ErrorBox.h"
+#include "platform/WaveFile.h"
+
+namespace pallow {
+
+namespace {
+
+constexpr int kDeviceRate = 22050;
+constexpr int kDeviceChannels = 2;
+constexpr Uint16 kDeviceFormat = AUDIO_S16SYS;
+
+struct Channel {
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> samples;  // converted to the device format; the chunk points here
+};
+
+bool gSoundOn = false;
+Channel gSoundChannels[kSoundChannelCount];
+SoundSleepFunction gSleep;
+
+bool ValidChannel(int c) { return c >= 0 && c < kSoundChannelCount; }
+
+void Sleep(int milliseconds) {
+    if (gSleep)
+        gSleep(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void ReleaseChannel(Channel& channel, int number) {
+    if (channel.chunk) {
+        Mix_HaltChannel(number);
+        Mix_FreeChunk(channel.chunk);
+        channel.chunk = nullptr;
+    }
+    channel.samples.clear();
+}
+
+void ReleaseEverything() {
+    if (gSoundOn) {
+        for (int c = 0; c < kSoundChannelCount; ++c) ReleaseChannel(gSoundChannels[c], c);
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gSoundOn = false;
+}
+
+// Converts PCM of any supported format to the device's, so every chunk plays at the right pitch.
+bool ConvertToDevice(const WaveSound& wave, std::vector<std::uint8_t>& out) {
+    SDL_AudioCVT cvt;
+    const SDL_AudioFormat from = wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wave.channels),
+                          static_cast<int>(wave.sampleRate), kDeviceFormat, kDeviceChannels,
+                          kDeviceRate) < 0)
+        return false;
+    out.assign(wave.samples.size() * static_cast<std::size_t>(cvt.len_mult), 0);
+    std::memcpy(out.data(), wave.samples.data(), wave.samples.size());
+    cvt.len = static_cast<int>(wave.samples.size());
+    cvt.buf = out.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
+    out.resize(static_cast<std::size_t>(cvt.len_cvt));
+    return true;
+}
+
+void SetPan(int channel, int pan) {
+    switch (pan) {
+        case kPanLeft: Mix_SetPanning(channel, 255, 0); break;
+        case kPanRight: Mix_SetPanning(channel, 0, 255); break;
+        case kPanCentre: Mix_SetPanning(channel, 255, 255); break;
+        default: break;  // any other code keeps the pan as it was
+    }
+}
+
+bool PlayLoaded(int channel, int pan) {
+    if (!gSoundOn || !gSoundChannels[channel].chunk) return false;
+    SetPan(channel, pan);
+    if (Mix_PlayChannel(channel, gSoundChannels[channel].chunk, 0) < 0) {
+        ShowErrorBox("DirectSound Play error #" + std::to_string(-1));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool InitDirectSound() {
+    if (gSoundOn) return true;
+    for (int c = 0; c < kSoundChannelCount; ++c) gSoundChannels[c] = Channel{};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
+        Mix_OpenAudio(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ShowErrorBox(
+            "DirectSoundCreate error.  Please make sure you have DirectX correctly installed.  "
+            "Sound will be disabled.");
+        return false;
+    }
+    Mix_AllocateChannels(kSoundChannelCount);
+    gSoundOn = true;
+    return true;
+}
+
+void ShutdownDirectSound() {
+    if (!gSoundOn) return;
+    for (int waited = 0; AnySoundPlaying() && waited < 3000; waited += 100) Sleep(100);
+    Sleep(1000);
+    ReleaseEverything();
+}
+
+bool IsSoundOn() { return gSoundOn; }
+
+bool LoadDirectSound(int channel, std::span<const std::uint8_t> bytes) {
+    if (!ValidChannel(channel)) return false;
+    ReleaseChannel(gSoundChannels[channel], channel);
+    if (!gSoundOn) return false;
+
+    std::string error;
+    const auto wave = ParseWave(bytes, error);
+    if (!wave) {
+        ShowErrorBox(error == "the sound is not PCM" ? "LoadDirectSound mmioRead error"
+                                                      : "LoadDirectSound mmioOpen error");
+        return false;
+    }
+    Channel& slot = gSoundChannels[channel];
+    if (!ConvertToDevice(*wave, slot.samples) || slot.samples.empty()) {
+        slot.samples.clear();
+        ShowErrorBox("LoadDirectSound mmioRead error");
+        return false;
+    }
+    slot.chunk = Mix_QuickLoad_RAW(slot.samples.data(), static_cast<Uint32>(slot.samples.size()));
+    if (!slot.chunk) {
+        slot.samples.clear();
+        ShowErrorBox(
+            "LoadDirectSound CreateSoundBuffer error.  Please make sure you have DirectX correctly "
+            "installed.  Sound will be disabled.");
+        ReleaseEverything();
+        return false;
+    }
+    return true;
+}
+
+int PlaySoundResource(std::span<const std::uint8_t> wave, int pan) {
+    if (!gSoundOn) return -1;
+    for (int c = 0; c < kSoundChannelCount; ++c) {
+        if (IsSoundChannelPlaying(c)) continue;
+        if (!LoadDirectSound(c, wave) || !PlayLoaded(c, pan)) return -1;
+        return c;
+    }
+    return -1;
+}
+
+bool PlaySoundOnChannel(int channel, std::span<const std::uint8_t> wave, int pan) {
+    if (!gSoundOn || !ValidChannel(channel) || IsSoundChannelPlaying(channel)) return false;
+    return LoadDirectSound(channel, wave) && PlayLoaded(channel, pan);
+}
+
+bool IsSoundChannelPlaying(int channel) {
+    return gSoundOn && ValidChannel(channel) && gSoundChannels[channel].chunk &&
+           Mix_Playing(channel) != 0;
+}
+
+bool IsSoundChannelIdle(int channel) { return !IsSoundChannelPlaying(channel); }
+
+void StopSoundChannel(int channel) {
+    if (gSoundOn && ValidChannel(channel)) Mix_HaltChannel(channel);
+}
+
+void StopAllSounds() {
+    for (int c = 0; c < kSoundChannelCount; ++c) StopSoundChannel(c);
+}
+
+bool AnySoundPlaying() {
+    for (int c = 0; c < kSoundChannelCount; ++c)
+        if (IsSoundChannelPlaying(c)) return true;
+    return false;
+}
+
+void SetSoundSleepFunction(SoundSleepFunction sleep) { gSleep = std::move(sleep); }
+
+}  // namespace pallow
