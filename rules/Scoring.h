@@ -1,0 +1,51 @@
+#pragma once
+// Who holds High, Low, Jack, Game and Smudge among the tricks completed so far in the hand, how many
+// points each seat or team holds, and the score of the hand with the set-back of a failed contract.
+// Every query works on a partly played hand; the out-flag "isFinal" says the result cannot change.
+// Seat queries answer 1..4, team queries 0 (seats 1 and 3) or 1 (seats 2 and 4), -1 for none.
+
+#include "rules/Cards.h"
+
+namespace pallow {
+
+// Tricks that count: 0..gTrickNumber when the trick at gTrickNumber is complete, else
+// 0..gTrickNumber - 1.
+int CompletedTrickCount();
+// The seat that took completed trick n (0..5), -1 when trick n is not complete. A complete current
+// trick whose winner is not yet recorded (the pause after its fourth card) is credited to its real
+// winner, computed from the trick and its leader.
+int CompletedTrickWinner(int trick);
+// Tricks the seat has taken among the completed tricks, including an unrecorded current trick.
+int CompletedTricksWon(int seat);
+
+int SeatWithHigh(bool& isFinal);
+int SeatWithLow(bool& isFinal);  // the seat that took the trick holding the lowest trump
+int SeatWithJack(bool& isFinal);
+int SeatWithGame(bool& isFinal);  // a tie at the top gives nobody the point
+int SeatWithSmudge(bool& isFinal);
+
+int TeamWithHigh(bool& isFinal);
+int TeamWithLow(bool& isFinal);
+int TeamWithJack(bool& isFinal);
+int TeamWithGame(bool& isFinal);
+int TeamWithSmudge(bool& isFinal);
+
+// Game points of all cards in the completed tricks the seat took.
+int GamePointsTaken(int seat);
+int TeamGamePoints(int seatA, int seatB);
+
+// How many of High, Low, Jack, Game and Smudge the seat (or its team) holds; finalCount receives
+// how many of those are final. TeamPointsWon's second seat is not used: the team is that of seat.
+int PlayerPointsWon(int seat, int& finalCount);
+int TeamPointsWon(int seat, int otherSeat, int& finalCount);
+
+// The score of the hand: the points won, or minus the bid for a declarer (declaring team) that won
+// fewer points than it bid.
+int PlayerHandScore(int seat);
+int TeamHandScore(int seatA, int seatB);
+
+// Highest / lowest card of the suit among seats 1..4 of the trick, -1 when none.
+int HighestOfSuitInTrick(const Trick& trick, int suit);
+int LowestOfSuitInTrick(const Trick& trick, int suit);
+
+}  // namespace pallow
