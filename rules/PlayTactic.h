@@ -1,0 +1,3 @@
+#pragma once
+#include <cstdint>
+namespace pallow { using PlayTactic = std::uint8_t; }
