@@ -1,0 +1,227 @@
+#include "rules/Scoring.h"
+
+#include "rules/GameState.h"
+#include "rules/Rules.h"
+
+namespace pallow {
+
+namespace {
+
+constexpr int kTricksPerHand = 6;
+
+int RecordedTrickTotal() {
+    int total = 0;
+    for (int s = 1; s <= 4; ++s) total += gTricksWon[s];
+    return total;
+}
+
+// The current trick is complete but its winner not yet counted: the pause after its fourth card.
+// Once counted, the tricks-won total runs past the trick number (also after the scoring has set
+// the trick number back to the last trick).
+bool IsCurrentTrickPending() {
+    if (gTrickNumber < 0 || gTrickNumber >= kTricksPerHand) return false;
+    if (!IsTrickComplete(gTricks[gTrickNumber])) return false;
+    return RecordedTrickTotal() <= gTrickNumber;
+}
+
+int PendingTrickWinner() {
+    const int winner = TrickWinner(gTricks[gTrickNumber], gLeader);
+    return IsValidSeat(winner) ? winner : -1;
+}
+
+bool DeclarerBidSmudge() { return IsValidSeat(gDeclarer) && gBids[gDeclarer] == kBidSmudge; }
+
+}  // namespace
+
+int CompletedTrickCount() {
+    if (gTrickNumber < 0) return 0;
+    const int current = gTrickNumber < kTrickRecords ? gTrickNumber : kTrickRecords - 1;
+    const int count = IsTrickComplete(gTricks[current]) ? current + 1 : current;
+    return count < kTricksPerHand ? count : kTricksPerHand;
+}
+
+int CompletedTrickWinner(int trick) {
+    if (trick < 0 || trick >= CompletedTrickCount()) return -1;
+    if (trick == gTrickNumber && IsCurrentTrickPending()) return PendingTrickWinner();
+    const int winner = gTrickWinners[trick];
+    return IsValidSeat(winner) ? winner : -1;
+}
+
+int CompletedTricksWon(int seat) {
+    if (!IsValidSeat(seat)) return 0;
+    int won = gTricksWon[seat];
+    if (IsCurrentTrickPending() && PendingTrickWinner() == seat) ++won;
+    return won;
+}
+
+int HighestOfSuitInTrick(const Trick& trick, int suit) {
+    int best = -1;
+    for (int s = 1; s <= 4; ++s)
+        if (IsCardOfSuit(trick[s], suit) && trick[s] > best) best = trick[s];
+    return best;
+}
+
+int LowestOfSuitInTrick(const Trick& trick, int suit) {
+    int lowest = kCardAboveAll;
+    for (int s = 1; s <= 4; ++s)
+        if (IsCardOfSuit(trick[s], suit) && trick[s] < lowest) lowest = trick[s];
+    return lowest == kCardAboveAll ? -1 : lowest;
+}
+
+int SeatWithHigh(bool& isFinal) {
+    int best = -1;
+    int result = -1;
+    const int count = CompletedTrickCount();
+    for (int t = 0; t < count; ++t) {
+        const int high = HighestOfSuitInTrick(gTricks[t], gTrump);
+        if (high > best) {
+            best = high;
+            result = CompletedTrickWinner(t);
+        }
+    }
+    isFinal = best != -1 && best == MakeCard(kRankAce, gTrump);
+    return result;
+}
+
+int SeatWithLow(bool& isFinal) {
+    int lowest = kCardAboveAll;
+    int result = -1;
+    const int count = CompletedTrickCount();
+    for (int t = 0; t < count; ++t) {
+        // A trick without trump has no lowest trump and leaves Low alone.
+        const int low = LowestOfSuitInTrick(gTricks[t], gTrump);
+        if (low != -1 && low < lowest) {
+            lowest = low;
+            result = CompletedTrickWinner(t);
+        }
+    }
+    isFinal = lowest != kCardAboveAll && lowest == MakeCard(0, gTrump);
+    return result;
+}
+
+int SeatWithJack(bool& isFinal) {
+    isFinal = false;
+    const int jack = MakeCard(kRankJack, gTrump);
+    if (jack == -1) return -1;
+    const int count = CompletedTrickCount();
+    for (int t = 0; t < count; ++t) {
+        if (TrickHasCard(gTricks[t], jack)) {
+            isFinal = true;
+            return CompletedTrickWinner(t);
+        }
+    }
+    return -1;
+}
+
+int GamePointsTaken(int seat) {
+    if (!IsValidSeat(seat)) return 0;
+    int points = 0;
+    const int count = CompletedTrickCount();
+    for (int t = 0; t < count; ++t) {
+        if (CompletedTrickWinner(t) != seat) continue;
+        for (int s = 1; s <= 4; ++s) points += CardGamePoints(gTricks[t][s]);
+    }
+    return points;
+}
+
+int TeamGamePoints(int seatA, int seatB) { return GamePointsTaken(seatA) + GamePointsTaken(seatB); }
+
+int SeatWithGame(bool& isFinal) {
+    int best = 0;
+    int result = -1;
+    for (int s = 1; s <= 4; ++s) {
+        const int points = GamePointsTaken(s);
+        if (points > best) {
+            best = points;
+            result = s;
+        } else if (points == best) {
+            result = -1;  // a tie at the top gives nobody the point
+        }
+    }
+    isFinal = CompletedTrickCount() == kTricksPerHand;
+    return result;
+}
+
+int SeatWithSmudge(bool& isFinal) {
+    const int n = CompletedTrickCount();
+    isFinal = n == kTricksPerHand;
+    for (int s = 1; s <= 4; ++s) {
+        if (CompletedTricksWon(s) >= n)
+            return s == gDeclarer && DeclarerBidSmudge() ? s : -1;
+    }
+    return -1;
+}
+
+int TeamWithHigh(bool& isFinal) { return TeamOfSeat(SeatWithHigh(isFinal)); }
+int TeamWithLow(bool& isFinal) { return TeamOfSeat(SeatWithLow(isFinal)); }
+int TeamWithJack(bool& isFinal) { return TeamOfSeat(SeatWithJack(isFinal)); }
+
+int TeamWithGame(bool& isFinal) {
+    isFinal = CompletedTrickCount() == kTricksPerHand;
+    const int first = TeamGamePoints(1, 3);
+    const int second = TeamGamePoints(2, 4);
+    if (first > second) return 0;
+    if (first < second) return 1;
+    return -1;
+}
+
+int TeamWithSmudge(bool& isFinal) {
+    const int n = CompletedTrickCount();
+    isFinal = n == kTricksPerHand;
+    if (!DeclarerBidSmudge()) return -1;
+    int team = -1;
+    if (CompletedTricksWon(1) + CompletedTricksWon(3) >= n)
+        team = 0;
+    else if (CompletedTricksWon(2) + CompletedTricksWon(4) >= n)
+        team = 1;
+    return team == TeamOfSeat(gDeclarer) ? team : -1;
+}
+
+namespace {
+
+using PointQuery = int (*)(bool&);
+
+int CountPointsHeld(const PointQuery (&queries)[5], int holder, int& finalCount) {
+    int held = 0;
+    finalCount = 0;
+    for (PointQuery query : queries) {
+        bool isFinal = false;
+        if (holder != -1 && query(isFinal) == holder) {
+            ++held;
+            if (isFinal) ++finalCount;
+        }
+    }
+    return held;
+}
+
+constexpr PointQuery kSeatPoints[5] = {SeatWithHigh, SeatWithLow, SeatWithJack, SeatWithGame,
+                                       SeatWithSmudge};
+constexpr PointQuery kTeamPoints[5] = {TeamWithHigh, TeamWithLow, TeamWithJack, TeamWithGame,
+                                       TeamWithSmudge};
+
+}  // namespace
+
+int PlayerPointsWon(int seat, int& finalCount) {
+    return CountPointsHeld(kSeatPoints, IsValidSeat(seat) ? seat : -1, finalCount);
+}
+
+int TeamPointsWon(int seat, int /*otherSeat*/, int& finalCount) {
+    return CountPointsHeld(kTeamPoints, TeamOfSeat(seat), finalCount);
+}
+
+int PlayerHandScore(int seat) {
+    int finalCount = 0;
+    const int points = PlayerPointsWon(seat, finalCount);
+    if (IsValidSeat(seat) && seat == gDeclarer && points < gBids[seat]) return -gBids[seat];
+    return points;
+}
+
+int TeamHandScore(int seatA, int seatB) {
+    int finalCount = 0;
+    const int points = TeamPointsWon(seatA, seatB, finalCount);
+    const bool declaring = IsValidSeat(gDeclarer) && (gDeclarer == seatA || gDeclarer == seatB);
+    if (declaring && points < gBids[gDeclarer]) return -gBids[gDeclarer];
+    return points;
+}
+
+}  // namespace pallow
