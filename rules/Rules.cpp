@@ -99,7 +99,7 @@ bool IsLegalBid(int seat, int bid) {
 
     if (seat == gDealer) {
         if (bid == kBidPass && high == kBidPass) return false;  // everyone passed: stuck
-        if (gRules.dealerSteal && bid == high) return true;      // before any smudge test
+        if (gRules.dealerSteal && bid == high) return true;     // before any smudge test
     }
 
     if (bid == kBidSmudge) {

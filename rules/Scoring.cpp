@@ -146,8 +146,7 @@ int SeatWithSmudge(bool& isFinal) {
     const int n = CompletedTrickCount();
     isFinal = n == kTricksPerHand;
     for (int s = 1; s <= 4; ++s) {
-        if (CompletedTricksWon(s) >= n)
-            return s == gDeclarer && DeclarerBidSmudge() ? s : -1;
+        if (CompletedTricksWon(s) >= n) return s == gDeclarer && DeclarerBidSmudge() ? s : -1;
     }
     return -1;
 }

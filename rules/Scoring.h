@@ -1,8 +1,9 @@
 #pragma once
-// Who holds High, Low, Jack, Game and Smudge among the tricks completed so far in the hand, how many
-// points each seat or team holds, and the score of the hand with the set-back of a failed contract.
-// Every query works on a partly played hand; the out-flag "isFinal" says the result cannot change.
-// Seat queries answer 1..4, team queries 0 (seats 1 and 3) or 1 (seats 2 and 4), -1 for none.
+// Who holds High, Low, Jack, Game and Smudge among the tricks completed so far in the hand, how
+// many points each seat or team holds, and the score of the hand with the set-back of a failed
+// contract. Every query works on a partly played hand; the out-flag "isFinal" says the result
+// cannot change. Seat queries answer 1..4, team queries 0 (seats 1 and 3) or 1 (seats 2 and 4), -1
+// for none.
 
 #include "rules/Cards.h"
 

@@ -14,7 +14,7 @@ namespace pallow {
 namespace {
 
 class RulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         ResetRules();
@@ -86,8 +86,14 @@ TEST_F(RulesTest, LegalBids) {
         {"dealer steals equal bid", {0, 3, 0, 0, N}, 4, {}, steal, 4, 3, true},
         {"dealer steal below high", {0, 3, 0, 0, N}, 4, {}, steal, 4, 2, false},
         {"steal is for the dealer only", {0, N, 3, N, N}, 4, {}, steal, 3, 3, false},
-        {"dealer steals a smudge the score forbids", {0, 5, 0, 0, N}, 4, {0, 0}, stealPositive, 4,
-         5, true},
+        {"dealer steals a smudge the score forbids",
+         {0, 5, 0, 0, N},
+         4,
+         {0, 0},
+         stealPositive,
+         4,
+         5,
+         true},
         {"same smudge without steal", {0, 5, 0, 0, N}, 4, {0, 0}, positive, 4, 5, false},
         // Smudge conditions.
         {"smudge not allowed", {0, N, N, N, N}, 1, {}, noSmudge, 2, 5, false},
@@ -95,13 +101,24 @@ TEST_F(RulesTest, LegalBids) {
         {"need four: after a 4", {0, N, 2, 4, N}, 1, {}, needFour, 4, 5, true},
         {"need four: first bid", {0, N, N, N, N}, 1, {}, needFour, 2, 5, false},
         {"positive with partners: team at 0", {0, N, N, N, N}, 1, {3, 0}, positive, 2, 5, false},
-        {"positive with partners: team above 0", {0, N, N, N, N}, 1, {0, 1}, positive, 2, 5,
-         true},
-        {"positive with partners: reads the team", {0, N, N, N, N}, 1, {0, 5}, positive, 1, 5,
+        {"positive with partners: team above 0", {0, N, N, N, N}, 1, {0, 1}, positive, 2, 5, true},
+        {"positive with partners: reads the team",
+         {0, N, N, N, N},
+         1,
+         {0, 5},
+         positive,
+         1,
+         5,
          false},
         {"positive alone: reads the seat", {0, N, N, N, N}, 1, {0, 5}, positiveSolo, 1, 5, true},
-        {"positive alone: negative score", {0, N, N, N, N}, 1, {0, 5, -2, 0, 0}, positiveSolo, 2,
-         5, false},
+        {"positive alone: negative score",
+         {0, N, N, N, N},
+         1,
+         {0, 5, -2, 0, 0},
+         positiveSolo,
+         2,
+         5,
+         false},
         {"positive does not touch other bids", {0, N, N, N, N}, 1, {0, 0}, positive, 2, 4, true},
         {"smudge over a smudge", {0, N, 5, N, N}, 1, {}, plain, 3, 5, false},
     };
@@ -159,8 +176,8 @@ TEST_F(RulesTest, LegalPlays) {
         {"trump while holding the led suit", 1, 2, 3, kSpades, false, diamondLed, mixed, 0, true},
         {"off-suit while holding the led suit", 1, 2, 3, kSpades, false, diamondLed, mixed, 2,
          false},
-        {"void: low off-suit while holding trumps", 1, 2, 3, kSpades, false, diamondLed,
-         noDiamonds, 3, true},
+        {"void: low off-suit while holding trumps", 1, 2, 3, kSpades, false, diamondLed, noDiamonds,
+         3, true},
         {"void: a trump", 1, 2, 3, kSpades, false, diamondLed, noDiamonds, 1, true},
     };
     for (const PlayCase& c : cases) {
@@ -198,7 +215,10 @@ TEST_F(RulesTest, TrickWinners) {
         {"highest of the led suit", kSpades, {X, D(3), H(12), D(9), C(12)}, 1, 3},
         {"higher off-suit value does not count", kClubs, {X, S(3), D(12), S(7), H(1)}, 1, 3},
         {"highest trump after the first one found", kHearts, {X, H(1), C(11), H(12), X}, 2, 3},
-        {"first trump found stays best when highest", kHearts, {X, H(11), C(11), H(0), C(12)}, 2,
+        {"first trump found stays best when highest",
+         kHearts,
+         {X, H(11), C(11), H(0), C(12)},
+         2,
          1},
         {"trump unnamed: led suit only", kTrumpNone, {X, S(2), S(12), H(12), S(1)}, 4, 2},
         {"incomplete trick led by a later seat", kDiamonds, {X, X, X, C(4), C(9)}, 3, 4},
@@ -315,10 +335,10 @@ bool SameRules(const GameRules& a, const GameRules& b) {
 }
 
 TEST_F(RulesTest, PackedRecordBytesInBothOrders) {
-    const GameRulesBytes stored = {0x00, 0x00, 0x00, 0x00, 0x15, 0x00, 0x00, 0x00,
-                                   0xFD, 0xFF, 0xFF, 0xFF, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1};
-    const GameRulesBytes wire = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x15,
-                                 0xFF, 0xFF, 0xFF, 0xFD, 0, 1, 1, 0, 1, 0, 1, 0, 0, 1};
+    const GameRulesBytes stored = {0x00, 0x00, 0x00, 0x00, 0x15, 0x00, 0x00, 0x00, 0xFD, 0xFF, 0xFF,
+                                   0xFF, 0,    1,    1,    0,    1,    0,    1,    0,    0,    1};
+    const GameRulesBytes wire = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x15, 0xFF, 0xFF, 0xFF,
+                                 0xFD, 0,    1,    1,    0,    1,    0,    1,    0,    0,    1};
     GameRulesBytes bytes;
     bytes.fill(0xAA);
     PackGameRules(KnownRecord(), bytes, false);
