@@ -93,6 +93,7 @@ TEST(WaveFileTest, ReadsWithinItsOwnBytesWhateverTheRiffSizeSays) {
 class DirectSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed, even outside ctest
         previous_ = SetErrorBoxHandler([this](const std::string& text) { errors_.push_back(text); });
         SetSoundSleepFunction([this](int ms) { slept_ += ms; });
     }
