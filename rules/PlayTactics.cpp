@@ -1,0 +1,380 @@
+#include "rules/PlayTactics.h"
+
+#include <algorithm>
+#include <array>
+
+#include "rules/CardMemory.h"
+#include "rules/GameState.h"
+#include "rules/PlayChoice.h"
+#include "rules/Random.h"
+#include "rules/TemporaryTrump.h"
+
+namespace pallow {
+
+namespace {
+
+using SuitOrder = std::array<int, 4>;
+
+// Orders that break ties between suits in the "best of" composites; one is drawn per call. The
+// candidates are scanned in order and the last equally good one wins.
+constexpr SuitOrder kScanOrderA[4] = {{{kSpades, kHearts, kClubs, kDiamonds}},
+                                      {{kDiamonds, kHearts, kClubs, kSpades}},
+                                      {{kClubs, kDiamonds, kSpades, kHearts}},
+                                      {{kHearts, kDiamonds, kSpades, kClubs}}};
+constexpr std::array<int, 3> kScanOrderB[3] = {{{kClubs, kDiamonds, kHearts}},
+                                               {{kDiamonds, kHearts, kClubs}},
+                                               {{kHearts, kClubs, kDiamonds}}};
+constexpr SuitOrder kScanOrderC[4] = {{{kSpades, kHearts, kClubs, kDiamonds}},
+                                      {{kHearts, kClubs, kDiamonds, kSpades}},
+                                      {{kClubs, kDiamonds, kSpades, kHearts}},
+                                      {{kDiamonds, kSpades, kHearts, kClubs}}};
+
+SuitOrder DrawOrder(const SuitOrder (&orders)[4]) { return orders[RandomRange(1, 4) - 1]; }
+std::array<int, 3> DrawOrder(const std::array<int, 3> (&orders)[3]) {
+    return orders[RandomRange(1, 3) - 1];
+}
+
+int TrumpSuitOrNone() { return gTrump < 4 ? gTrump : -1; }
+
+Trick CurrentTrick() {
+    Trick trick;
+    ClearTrick(trick);
+    if (gTrickNumber >= 0 && gTrickNumber < kTrickRecords) CopyTrick(gTricks[gTrickNumber], trick);
+    return trick;
+}
+
+// Slots of the suit's cards, lowest card first (hands are sorted, but the order is not relied on).
+int SlotsOfSuit(const Hand& cards, int suit, std::array<int, kHandSize>& slots) {
+    int n = 0;
+    for (int i = 0; i < kHandSize; ++i)
+        if (IsCardOfSuit(cards[i], suit)) slots[n++] = i;
+    std::sort(slots.begin(), slots.begin() + n,
+              [&cards](int a, int b) { return cards[a] < cards[b]; });
+    return n;
+}
+
+int LowestSlotOfSuit(const Hand& cards, int suit) {
+    std::array<int, kHandSize> slots{};
+    return SlotsOfSuit(cards, suit, slots) > 0 ? slots[0] : -1;
+}
+
+int HighestSlotOfSuit(const Hand& cards, int suit) {
+    std::array<int, kHandSize> slots{};
+    const int n = SlotsOfSuit(cards, suit, slots);
+    return n > 0 ? slots[n - 1] : -1;
+}
+
+int SlotOfCard(const Hand& cards, int card) {
+    if (card == kNoCard) return -1;
+    for (int i = 0; i < kHandSize; ++i)
+        if (cards[i] == card) return i;
+    return -1;
+}
+
+// Rank of the trick's highest card of the suit; 13 when the trick holds none of it (for searches
+// below it) or -1 (for searches above it).
+int TrickHighestRank(const Trick& trick, int suit, int none) {
+    int best = none;
+    bool found = false;
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (!IsCardOfSuit(trick[seat], suit)) continue;
+        const int rank = CardRank(trick[seat]);
+        if (!found || rank > best) best = rank;
+        found = true;
+    }
+    return best;
+}
+
+int CountOfSuitFromRank(const Hand& cards, int suit, int lowestRank) {
+    int n = 0;
+    for (Card c : cards)
+        if (IsCardOfSuit(c, suit) && CardRank(c) >= lowestRank) ++n;
+    return n;
+}
+
+class Interpreter {
+public:
+    Interpreter(int seat, const Hand& cards, int skill, PlayTactic& reported)
+        : seat_(seat), cards_(cards), skill_(skill), reported_(reported),
+          trick_(CurrentTrick()), trump_(TrumpSuitOrNone()),
+          ledSuit_(CardSuit(TrickCardOf(trick_, TrickLeader()))) {}
+
+    int Run(int code) {
+        if (code >= 1 && code <= 4) return Simple(code, HighestSlotOfSuit(cards_, code - 1));
+        if (code >= 8 && code <= 11)
+            return Simple(code, LowestCardAboveTrick(cards_, trick_, code - 8));
+        if (code >= 13 && code <= 16) return Simple(code, MiddleSlotOfSuit(code - 13));
+        if (code >= 19 && code <= 22) return Simple(code, LowestSlotOfSuit(cards_, code - 19));
+        if (code >= 31 && code <= 34) return SureWinner(code - 31);
+        if (code >= 37 && code <= 39) return ProtectPartner(code - 36);
+        if (code >= 41 && code <= 44)
+            return Simple(code, HighestCardBelowTrick(cards_, trick_, code - 41));
+        if (code >= 53 && code <= 56)
+            return Simple(code, SlotOfCard(cards_, MakeCard(kRankJack, code - 53)));
+        if (code >= 65 && code <= 68)
+            return Simple(code, SlotOfCard(cards_, MakeCard(kRankTen, code - 65)));
+
+        switch (code) {
+            case kTacticHighestAnySuit:
+                return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderA), true, -1);
+            case kTacticHighestNonSpade:
+                return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderB), true, -1);
+            case kTacticHighestLeadSuit: return OfSuit(kTacticHighestOfSuit, ledSuit_);
+            case kTacticBiggerLeadSuit: return OfSuit(kTacticBiggerOfSuit, ledSuit_);
+            case kTacticMiddleTrump: return OfSuit(kTacticMiddleOfSuit, trump_);
+            case kTacticMiddleLeadSuit: return OfSuit(kTacticMiddleOfSuit, ledSuit_);
+            case kTacticLowestAnySuit:
+                return BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderA), false, -1);
+            case kTacticLowestNonSpade: {
+                const int slot = BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderB), false, -1);
+                return slot >= 0 ? slot : Run(kTacticLowestOfSuit + kSpades);
+            }
+            case kTacticLowestLeadSuit: return OfSuit(kTacticLowestOfSuit, ledSuit_);
+            case kTacticSureWinnerAnySuit: return FirstInRotation(kTacticSureWinnerOfSuit, -1);
+            case kTacticProtectPartnerNonSpade: return ProtectPartnerAnySuit();
+            case kTacticHighestLosingLeadSuit:
+                return OfSuit(kTacticHighestLosingOfSuit, ledSuit_);
+            case kTacticWeakNonSpade: return WeakNonSpade();
+            case kTacticHighestTrump: return OfSuit(kTacticHighestOfSuit, trump_);
+            case kTacticJackOfTrump: return OfSuit(kTacticJackOfSuit, trump_);
+            case kTacticLowestTrump: return OfSuit(kTacticLowestOfSuit, trump_);
+            case kTacticHighestNonTrump: {
+                const int slot = BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderC), true, trump_);
+                return slot >= 0 ? slot : Run(kTacticHighestTrump);
+            }
+            case kTacticLowestNonTrump: {
+                const int slot = BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderC), false, trump_);
+                return slot >= 0 ? slot : Run(kTacticLowestTrump);
+            }
+            case kTacticMiddleNonTrump: {
+                const int slot = BestOf(kTacticMiddleOfSuit, DrawOrder(kScanOrderC), false, trump_);
+                return slot >= 0 ? slot : Run(kTacticMiddleTrump);
+            }
+            case kTacticSureWinnerTrump: return OfSuit(kTacticSureWinnerOfSuit, trump_);
+            case kTacticSureWinnerNonTrump:
+                return FirstInRotation(kTacticSureWinnerOfSuit, trump_);
+            case kTacticTenAnySuit: return FirstInRotation(kTacticTenOfSuit, -1);
+            case kTacticTenLeadSuit: return OfSuit(kTacticTenOfSuit, ledSuit_);
+            case kTacticWorthlessCard: return WorthlessCard();
+            default:
+                // 0, the texts without a selection of their own (26..30, 36, 46, 48, 49), the
+                // random card and unknown codes: the highest card value held.
+                return LastCardSlot(cards_);
+        }
+    }
+
+private:
+    // Simple selectors report their own code, found or not.
+    int Simple(int code, int slot) {
+        reported_ = static_cast<PlayTactic>(code);
+        return slot;
+    }
+
+    int OfSuit(int family, int suit) {
+        if (suit < 0 || suit > 3) return -1;
+        return Run(family + suit);
+    }
+
+    // Best of the family's sub-tactics over the suits in order, leaving out `skipSuit`.
+    template <std::size_t N>
+    int BestOf(int family, const std::array<int, N>& order, bool highest, int skipSuit) {
+        int best = -1;
+        int bestSuit = -1;
+        int bestRank = highest ? -1 : kRankAboveAll;
+        for (int suit : order) {
+            if (suit == skipSuit) continue;
+            const int slot = Run(family + suit);
+            const int rank = highest ? SlotRank(cards_, slot) : SlotRankOrTop(cards_, slot);
+            if (highest ? rank >= bestRank : rank <= bestRank) {
+                best = slot;
+                bestSuit = suit;
+                bestRank = rank;
+            }
+        }
+        if (best >= 0) reported_ = static_cast<PlayTactic>(family + bestSuit);
+        return best;
+    }
+
+    // The first sub-tactic that finds a card, from a random starting suit round the four suits.
+    int FirstInRotation(int family, int skipSuit) {
+        const int start = RandomRange(1, 4) - 1;
+        for (int i = 0; i < 4; ++i) {
+            const int suit = (start + i) % 4;
+            if (suit == skipSuit) continue;
+            const int slot = Run(family + suit);
+            if (slot >= 0) {
+                reported_ = static_cast<PlayTactic>(family + suit);
+                return slot;
+            }
+        }
+        return -1;
+    }
+
+    int MiddleSlotOfSuit(int suit) {
+        std::array<int, kHandSize> slots{};
+        const int n = SlotsOfSuit(cards_, suit, slots);
+        if (n == 0) return -1;
+        const int k = std::clamp((n + 1) / 2, 1, 4);
+        return slots[k - 1];
+    }
+
+    int SureWinner(int suit) {
+        const int slot = Run(kTacticHighestOfSuit + suit);
+        if (slot >= 0 && CanCardWin(seat_, cards_[slot], skill_)) return slot;
+        return -1;
+    }
+
+    // The lowest card of the suit that still covers what the partner threw of it as a non-bidder.
+    int ProtectPartner(int suit) const {
+        const int partner = PartnerSeat(seat_);
+        const int least = gCardMemory.nonBidderOffSuitRank[partner][suit] - 1;
+        std::array<int, kHandSize> slots{};
+        const int n = SlotsOfSuit(cards_, suit, slots);
+        for (int i = 0; i < n; ++i)
+            if (CardRank(cards_[slots[i]]) >= least) return slots[i];
+        return -1;
+    }
+
+    int ProtectPartnerAnySuit() {
+        std::array<int, 3> found{};
+        for (int i = 0; i < 3; ++i) found[i] = Run(kTacticProtectPartnerHearts + i);
+        std::int16_t order[3] = {0, 1, 2};
+        ShufflePositions(order, 3);
+        for (std::int16_t i : order) {
+            if (found[i] >= 0) {
+                reported_ = static_cast<PlayTactic>(kTacticProtectPartnerHearts + i);
+                return found[i];
+            }
+        }
+        return -1;
+    }
+
+    // A low Heart, Club or Diamond that gives nothing away: not a suit the partner is out of, not
+    // a winner, from the suit with the fewest high cards and then the fewest cards.
+    int WeakNonSpade() {
+        std::array<int, 3> candidates{};
+        for (int i = 0; i < 3; ++i) candidates[i] = Run(kTacticLowestOfSuit + kHearts + i);
+        if (std::all_of(candidates.begin(), candidates.end(), [](int s) { return s < 0; }))
+            return Run(kTacticLowestOfSuit + kSpades);
+
+        const int partner = PartnerSeat(seat_);
+        std::array<int, 3> kept = candidates;
+        for (int i = 0; i < 3; ++i) {
+            if (kept[i] < 0) continue;
+            if (IsSeatVoid(partner, kHearts + i) || CanCardWin(seat_, cards_[kept[i]], skill_))
+                kept[i] = -1;
+        }
+        if (std::all_of(kept.begin(), kept.end(), [](int s) { return s < 0; })) kept = candidates;
+
+        KeepFewest(kept, [this](int i) { return CountOfSuitFromRank(cards_, kHearts + i, kRankTen); });
+        const bool anyLow = std::any_of(kept.begin(), kept.end(), [this](int s) {
+            return s >= 0 && CardRank(cards_[s]) < kRankTen;
+        });
+        if (anyLow)
+            for (int& s : kept)
+                if (s >= 0 && CardRank(cards_[s]) >= kRankTen) s = -1;
+        KeepFewest(kept, [this](int i) { return CountCardsOfSuit(cards_, kHearts + i); });
+
+        std::int16_t order[3] = {0, 1, 2};
+        ShufflePositions(order, 3);
+        for (std::int16_t i : order) {
+            if (kept[i] >= 0) {
+                reported_ = static_cast<PlayTactic>(kTacticLowestOfSuit + kHearts + i);
+                return kept[i];
+            }
+        }
+        return -1;
+    }
+
+    // Drops the candidates whose count is above the smallest count (a missing candidate counts 100).
+    template <typename CountOf>
+    static void KeepFewest(std::array<int, 3>& kept, CountOf countOf) {
+        std::array<int, 3> counts{};
+        int fewest = 99;
+        for (int i = 0; i < 3; ++i) {
+            counts[i] = kept[i] >= 0 ? countOf(i) : 100;
+            fewest = std::min(fewest, counts[i]);
+        }
+        for (int i = 0; i < 3; ++i)
+            if (counts[i] > fewest) kept[i] = -1;
+    }
+
+    // The lowest plain card that is not a ten, from a random starting slot; an ace is not thrown
+    // while a ten could go instead.
+    int WorthlessCard() {
+        reported_ = kTacticWorthlessCard;
+        const int start = RandomRange(0, kHandSize - 1);
+        int choice = -1;
+        int lowest = kRankAboveAll;
+        for (int i = 0; i < kHandSize; ++i) {
+            const int slot = (start + i) % kHandSize;
+            const int card = cards_[slot];
+            if (card == kNoCard || IsTrump(card) || CardRank(card) == kRankTen) continue;
+            if (CardRank(card) < lowest) {
+                choice = slot;
+                lowest = CardRank(card);
+            }
+        }
+        if (choice < 0) return Run(kTacticLowestNonTrump);
+        if (lowest == kRankAce && CountCardsOfRank(cards_, kRankTen) > 0)
+            return Run(kTacticLowestNonTrump);
+        return choice;
+    }
+
+    int seat_;
+    const Hand& cards_;
+    int skill_;
+    PlayTactic& reported_;
+    Trick trick_;
+    int trump_;
+    int ledSuit_;
+};
+
+}  // namespace
+
+int RunPlayTactic(int seat, const Hand& cards, int tactic, int skill, PlayTactic& reported) {
+    const Hand& hand = IsValidSeat(seat) ? gHands[seat] : cards;
+    TemporaryTrump trump(hand);
+    return Interpreter(seat, cards, skill, reported).Run(tactic);
+}
+
+int HighestCardBelowTrick(const Hand& cards, const Trick& trick, int suit) {
+    const int ceiling = TrickHighestRank(trick, suit, kRankAboveAll);
+    std::array<int, kHandSize> slots{};
+    const int n = SlotsOfSuit(cards, suit, slots);
+    for (int i = n - 1; i >= 0; --i)
+        if (CardRank(cards[slots[i]]) < ceiling) return slots[i];
+    return -1;
+}
+
+int LowestCardAboveTrick(const Hand& cards, const Trick& trick, int suit) {
+    const int floor = TrickHighestRank(trick, suit, -1);
+    std::array<int, kHandSize> slots{};
+    const int n = SlotsOfSuit(cards, suit, slots);
+    for (int i = 0; i < n; ++i)
+        if (CardRank(cards[slots[i]]) > floor) return slots[i];
+    return -1;
+}
+
+int SlotRank(const Hand& cards, int slot) {
+    if (slot < 0 || slot >= kHandSize) return -1;
+    return CardRank(cards[slot]);  // -1 for an empty slot
+}
+
+int SlotRankOrTop(const Hand& cards, int slot) {
+    const int rank = SlotRank(cards, slot);
+    return rank < 0 ? kRankAboveAll : rank;
+}
+
+void ShufflePositions(std::int16_t* positions, int n) {
+    if (positions == nullptr || n < 2) return;
+    const int swaps = n * n * n;
+    for (int i = 0; i < swaps; ++i) {
+        const int a = RandomRange(0, n - 1);
+        int b = RandomRange(0, n - 1);
+        while (b == a) b = RandomRange(0, n - 1);
+        std::swap(positions[a], positions[b]);
+    }
+}
+
+}  // namespace pallow
