@@ -67,20 +67,27 @@ HighBid FindHighBid(BidValue leftBid, BidValue acrossBid, BidValue rightBid) {
 int ChanceOfHigh(const Hand& hand, int trump) {
     if (!IsSuit(trump)) return 0;
     switch (HighestRankOfSuit(hand, trump)) {
-        case kRankAce: return 100;
-        case kRankKing: return Pick({74, 67});
-        case kRankQueen: return Pick({55, 41});
-        case kRankJack: return Pick({41, 25});
-        case kRankTen: return Pick({30, 15});
-        default: return 0;
+        case kRankAce:
+            return 100;
+        case kRankKing:
+            return Pick({74, 67});
+        case kRankQueen:
+            return Pick({55, 41});
+        case kRankJack:
+            return Pick({41, 25});
+        case kRankTen:
+            return Pick({30, 15});
+        default:
+            return 0;
     }
 }
 
 int ChanceOfLow(const Hand& hand, int trump) {
     if (!IsSuit(trump)) return 0;
-    static const Pair kBase[7] = {{0, 0}, {25, 13}, {40, 24}, {60, 50}, {85, 75}, {99, 99}, {99, 99}};
+    static const Pair kBase[7] = {{0, 0},   {25, 13}, {40, 24}, {60, 50},
+                                  {85, 75}, {99, 99}, {99, 99}};
     // By rank two .. ace; the six to the ten add nothing.
-    static const Pair kByRank[13] = {{15, 12}, {10, 8}, {5, 4}, {3, 1}, {0, 0}, {0, 0}, {0, 0},
+    static const Pair kByRank[13] = {{15, 12}, {10, 8}, {5, 4}, {3, 1}, {0, 0},  {0, 0},  {0, 0},
                                      {0, 0},   {0, 0},  {3, 2}, {6, 4}, {10, 6}, {15, 10}};
     int chance = Pick(kBase[TrumpsHeld(hand, trump)]);
     for (Card c : hand)
@@ -109,27 +116,48 @@ int ChanceOfJack(const Hand& hand, int trump) {
 
 int ChanceOfGame(const Hand& hand, int trump) {
     if (!IsSuit(trump)) return 0;
-    static const Pair kBase[7] = {{0, 0}, {20, 10}, {35, 22}, {50, 40}, {75, 60}, {90, 85}, {95, 92}};
+    static const Pair kBase[7] = {{0, 0},   {20, 10}, {35, 22}, {50, 40},
+                                  {75, 60}, {90, 85}, {95, 92}};
     int chance = Pick(kBase[TrumpsHeld(hand, trump)]);
     for (Card c : hand) {
         if (c == kNoCard) continue;
         const int rank = CardRank(c);
         if (IsCardOfSuit(c, trump)) {
             switch (rank) {
-                case kRankTen: chance += Pick({8, 5}); break;
-                case kRankJack: chance += Pick({3, 2}); break;
-                case kRankQueen: chance += Pick({6, 4}); break;
-                case kRankKing: chance += Pick({10, 6}); break;
-                case kRankAce: chance += Pick({15, 10}); break;
-                default: break;
+                case kRankTen:
+                    chance += Pick({8, 5});
+                    break;
+                case kRankJack:
+                    chance += Pick({3, 2});
+                    break;
+                case kRankQueen:
+                    chance += Pick({6, 4});
+                    break;
+                case kRankKing:
+                    chance += Pick({10, 6});
+                    break;
+                case kRankAce:
+                    chance += Pick({15, 10});
+                    break;
+                default:
+                    break;
             }
         } else {
             switch (rank) {
-                case kRankTen: chance += Pick({6, 4}); break;
-                case kRankQueen: chance += Pick({3, 2}); break;
-                case kRankKing: chance += Pick({6, 4}); break;
-                case kRankAce: chance += Pick({10, 6}); break;
-                default: break;
+                case kRankTen:
+                    chance += Pick({6, 4});
+                    break;
+                case kRankQueen:
+                    chance += Pick({3, 2});
+                    break;
+                case kRankKing:
+                    chance += Pick({6, 4});
+                    break;
+                case kRankAce:
+                    chance += Pick({10, 6});
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -148,7 +176,8 @@ int BiddingPosition(BidValue leftBid, BidValue acrossBid, BidValue rightBid) {
     return 4;
 }
 
-bool IsAdmissibleBid(int bid, BidValue leftBid, BidValue acrossBid, BidValue rightBid, int ownScore) {
+bool IsAdmissibleBid(int bid, BidValue leftBid, BidValue acrossBid, BidValue rightBid,
+                     int ownScore) {
     if (!IsBidValue(bid)) return false;
     if (bid == kBidSmudge) {
         if (!gRules.smudgeAllowed) return false;
@@ -176,8 +205,8 @@ int BidThreshold(int style, BidValue leftBid, BidValue acrossBid, BidValue right
 
     int threshold = style == 1 ? 80 : style == 2 ? 70 : 60;
 
-    bool danger = IsNearGame(leftScore) || IsNearGame(rightScore) ||
-                  (!partners && IsNearGame(acrossScore));
+    bool danger =
+        IsNearGame(leftScore) || IsNearGame(rightScore) || (!partners && IsNearGame(acrossScore));
     if (position == 4 && partnerHoldsHigh) danger = false;
     if (danger && style >= 2 && (style == 3 || gRules.gameTo - ownScore > 3)) threshold -= 8;
 
@@ -218,7 +247,8 @@ BidValue SelectBid(int position, int threshold, bool strong, int high, int low, 
 }
 
 BidValue ComputeBid(const Hand& hand, int skill, int style, BidValue leftBid, BidValue acrossBid,
-                    BidValue rightBid, int ownScore, int leftScore, int acrossScore, int rightScore) {
+                    BidValue rightBid, int ownScore, int leftScore, int acrossScore,
+                    int rightScore) {
     const int trump = ChooseTrumpSuit(hand);
     const int high = ChanceOfHigh(hand, trump);
     const int low = ChanceOfLow(hand, trump);

@@ -23,7 +23,8 @@ int BiddingPosition(BidValue leftBid, BidValue acrossBid, BidValue rightBid);
 
 // May a computer seat make this bid under gRules. Only 0, 2, 3, 4 and 5 are ever admissible; a
 // smudge always needs the smudge rules, even when the dealer equals a smudge under dealerSteal.
-bool IsAdmissibleBid(int bid, BidValue leftBid, BidValue acrossBid, BidValue rightBid, int ownScore);
+bool IsAdmissibleBid(int bid, BidValue leftBid, BidValue acrossBid, BidValue rightBid,
+                     int ownScore);
 
 // The threshold a chance must reach before jitter: style, danger of losing, position, partners.
 int BidThreshold(int style, BidValue leftBid, BidValue acrossBid, BidValue rightBid, int ownScore,
@@ -38,6 +39,7 @@ BidValue SelectBid(int position, int threshold, bool strong, int high, int low, 
 // previous seat (kBidNotYet when they have not bid). Scores are as the seat sees them: with
 // partners its team's total for own and across and the other team's for left and right.
 BidValue ComputeBid(const Hand& hand, int skill, int style, BidValue leftBid, BidValue acrossBid,
-                    BidValue rightBid, int ownScore, int leftScore, int acrossScore, int rightScore);
+                    BidValue rightBid, int ownScore, int leftScore, int acrossScore,
+                    int rightScore);
 
 }  // namespace pallow

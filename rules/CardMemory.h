@@ -31,8 +31,8 @@ constexpr int kCardMemoryStackSize = 7;
 
 extern CardMemory gCardMemory;
 extern std::array<CardMemory, kCardMemoryStackSize> gCardMemoryStack;
-extern std::int16_t gCardMemoryDepth;  // records on the stack
-extern PlayTactic gLastTactic[5];      // tactic of each seat's last chosen card, seats 1..4
+extern std::int16_t gCardMemoryDepth;     // records on the stack
+extern PlayTactic gLastTactic[5];         // tactic of each seat's last chosen card, seats 1..4
 extern std::uint8_t gTelepathyPlayed[5];  // the seat has chosen its card in this trick (2..4 used)
 
 // New-hand values, empty stack, Telepathy flags cleared.

@@ -11,12 +11,18 @@ namespace {
 
 int HighestCardValue(int rank) {
     switch (rank) {
-        case kRankAce: return 35;
-        case kRankKing: return 20;
-        case kRankQueen: return 10;
-        case kRankJack: return 4;
-        case kRankTen: return 1;
-        default: return 0;
+        case kRankAce:
+            return 35;
+        case kRankKing:
+            return 20;
+        case kRankQueen:
+            return 10;
+        case kRankJack:
+            return 4;
+        case kRankTen:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -30,10 +36,14 @@ int LowestCardValue(int lowest, int second) {
 
 int SupportCardValue(int rank) {
     switch (rank) {
-        case kRankKing: return 30;
-        case kRankJack: return 24;
-        case kRankTen: return 12;
-        default: return 10;
+        case kRankKing:
+            return 30;
+        case kRankJack:
+            return 24;
+        case kRankTen:
+            return 12;
+        default:
+            return 10;
     }
 }
 

@@ -17,7 +17,7 @@ using hand_text::HandOf;
 constexpr BidValue N = kBidNotYet;
 
 class BiddingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         ResetRules();
@@ -127,8 +127,8 @@ TEST_F(BiddingTest, ThresholdByStylePositionDangerAndPartners) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gRules.partners = c.partners;
-        EXPECT_EQ(BidThreshold(c.style, c.left, c.across, c.right, c.own, c.leftScore, c.acrossScore,
-                               c.rightScore),
+        EXPECT_EQ(BidThreshold(c.style, c.left, c.across, c.right, c.own, c.leftScore,
+                               c.acrossScore, c.rightScore),
                   c.threshold);
     }
     gRules.gameTo = 21;  // danger follows the game's target
@@ -169,7 +169,14 @@ TEST_F(BiddingTest, AdmissibleBids) {
         {"smudge after a four", {true, true, false, false}, 5, N, N, 4, 3, true},
         {"smudge needs a positive score", {true, false, false, true}, 5, N, N, N, 0, false},
         {"smudge with a positive score", {true, false, false, true}, 5, N, N, N, 1, true},
-        {"equalling a smudge keeps the smudge rules", {true, false, true, true}, 5, 5, 0, 0, 0, false},
+        {"equalling a smudge keeps the smudge rules",
+         {true, false, true, true},
+         5,
+         5,
+         0,
+         0,
+         0,
+         false},
         {"equalling a smudge with a score", {true, false, true, true}, 5, 5, 0, 0, 1, true},
     };
     for (const Case& c : cases) {
@@ -198,7 +205,8 @@ TEST_F(BiddingTest, ADealerEquallingASmudgeIsLegalForThePlayerButNotAdmissibleFo
     gBids[1] = 3;
     for (int bid : {0, 2, 3, 4}) {
         SCOPED_TRACE(bid);
-        EXPECT_EQ(IsLegalBid(4, bid), IsAdmissibleBid(bid, gBids[1], gBids[2], gBids[3], gScores[4]));
+        EXPECT_EQ(IsLegalBid(4, bid),
+                  IsAdmissibleBid(bid, gBids[1], gBids[2], gBids[3], gScores[4]));
     }
 }
 
@@ -245,9 +253,10 @@ TEST_F(BiddingTest, SelectedBidsAgainstThreshold) {
         {"dealer steals a three", steal, true, 100, 100, 100, 100, 3, 0, 0, 0, 3},
         {"dealer not strong over a three", plain, false, 100, 100, 100, 100, 3, 0, 0, 0, 0},
         {"dealer over a four: smudge", needFour, true, 100, 100, 100, 100, 4, 0, 0, 0, 5},
-        {"dealer may not steal a smudge without score", stealPositive, true, 100, 100, 100, 100, 5, 0,
-         0, 0, 0},
-        {"dealer steals a smudge with score", stealPositive, true, 100, 100, 100, 100, 5, 0, 0, 1, 5},
+        {"dealer may not steal a smudge without score", stealPositive, true, 100, 100, 100, 100, 5,
+         0, 0, 0, 0},
+        {"dealer steals a smudge with score", stealPositive, true, 100, 100, 100, 100, 5, 0, 0, 1,
+         5},
         {"dealer stuck with steal: two", steal, true, 100, 100, 100, 100, 0, 0, 0, 0, 2},
     };
     for (const Case& c : cases) {
@@ -272,9 +281,9 @@ TEST_F(BiddingTest, EverySelectedBidIsAdmissibleAndTheStuckDealerBids) {
             BidValue left = done >= 3 ? values[RandomRange(1, 5)] : N;
             const int own = RandomRange(-5, 10);
             const BidValue bid =
-                SelectBid(BiddingPosition(left, across, right), RandomRange(40, 100), RandomRange(0, 1),
-                          RandomRange(0, 130), RandomRange(0, 130), RandomRange(0, 100),
-                          RandomRange(0, 130), left, across, right, own);
+                SelectBid(BiddingPosition(left, across, right), RandomRange(40, 100),
+                          RandomRange(0, 1), RandomRange(0, 130), RandomRange(0, 130),
+                          RandomRange(0, 100), RandomRange(0, 130), left, across, right, own);
             ASSERT_TRUE(IsBid(bid));
             if (bid != kBidPass) {
                 EXPECT_TRUE(IsAdmissibleBid(bid, left, across, right, own)) << bid;
@@ -310,10 +319,10 @@ TEST_F(BiddingTest, ComputedBidIsTheSelectionAtTheJitteredThreshold) {
         const int jitter = RandomRange(skill <= 2 ? -10 : -3, skill <= 2 ? 10 : 3);
         const int threshold = BidThreshold(style, left, across, right, own, l, a, r) + jitter;
         const bool strong = HandHasRankOfSuit(hand, kRankAce, trump) || style == 3;
-        const BidValue expected =
-            SelectBid(BiddingPosition(left, across, right), threshold, strong, ChanceOfHigh(hand, trump),
-                      ChanceOfLow(hand, trump), ChanceOfJack(hand, trump), ChanceOfGame(hand, trump),
-                      left, across, right, own);
+        const BidValue expected = SelectBid(BiddingPosition(left, across, right), threshold, strong,
+                                            ChanceOfHigh(hand, trump), ChanceOfLow(hand, trump),
+                                            ChanceOfJack(hand, trump), ChanceOfGame(hand, trump),
+                                            left, across, right, own);
 
         SeedRandom(seed);
         EXPECT_EQ(ComputeBid(hand, skill, style, left, across, right, own, l, a, r), expected)
@@ -323,13 +332,18 @@ TEST_F(BiddingTest, ComputedBidIsTheSelectionAtTheJitteredThreshold) {
 
 TEST_F(BiddingTest, JitterIsWiderForTheLowerSkills) {
     // Average style, alone, first to bid: a threshold of 75, with -3..3 at skill 3 and 4 and
-    // -10..10 at skill 1 and 2. A three needs three chances at the threshold; neither hand is strong.
+    // -10..10 at skill 1 and 2. A three needs three chances at the threshold; neither hand is
+    // strong.
     gRules.partners = 0;
     // At skill 1 and 2 the first hand may also fall to a two, the second to a pass (a threshold of
     // 83 or more leaves only 72 and 69 for the two's rule).
-    struct Case { const char* hand; BidValue steady; std::set<int> wide; };
+    struct Case {
+        const char* hand;
+        BidValue steady;
+        std::set<int> wide;
+    };
     const Case cases[] = {
-        {"8S JS QS KS AC KD", kBidThree, {kBidTwo, kBidThree}},        // chances 67, 87, 93, 82
+        {"8S JS QS KS AC KD", kBidThree, {kBidTwo, kBidThree}},          // chances 67, 87, 93, 82
         {"2S 7S JS QS 9H AH", kBidTwo, {kBidPass, kBidTwo, kBidThree}},  // chances 41, 93, 69, 72
     };
     for (const Case& c : cases) {
@@ -405,7 +419,13 @@ TEST_F(BiddingTest, ConservativeSeatWithoutTheAceOfTrumpNeverBidsFourOrSmudge) {
 TEST_F(BiddingTest, SmudgeRulesHoldForComputedBids) {
     // Every chance at 100 or more: a smudge at any threshold up to 85 (Average and Aggressive).
     const Hand best = HandOf("AS KS QS JS TS 2S");
-    struct Case { const char* what; SmudgeRules rules; BidValue right; int own; BidValue bid; };
+    struct Case {
+        const char* what;
+        SmudgeRules rules;
+        BidValue right;
+        int own;
+        BidValue bid;
+    };
     const Case cases[] = {
         {"smudge", {}, N, 0, 5},
         {"smudge not allowed", {false, false, false, false}, N, 0, 4},
@@ -419,7 +439,8 @@ TEST_F(BiddingTest, SmudgeRulesHoldForComputedBids) {
         Apply(c.rules);
         for (std::uint64_t seed = 0; seed < 50; ++seed) {
             SeedRandom(seed);
-            EXPECT_EQ(ComputeBid(best, 1 + int(seed % 4), 2 + int(seed % 2), N, N, c.right, c.own, 0, 0, 0),
+            EXPECT_EQ(ComputeBid(best, 1 + int(seed % 4), 2 + int(seed % 2), N, N, c.right, c.own,
+                                 0, 0, 0),
                       c.bid);
         }
     }

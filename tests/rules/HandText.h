@@ -16,7 +16,8 @@ inline Card CardOf(const char* text) {
     if (std::strlen(text) != 2) throw std::invalid_argument(text);
     const char* rank = std::strchr(kRanks, text[0]);
     const char* suit = std::strchr(kSuits, text[1]);
-    if (rank == nullptr || suit == nullptr || *rank == 0 || *suit == 0) throw std::invalid_argument(text);
+    if (rank == nullptr || suit == nullptr || *rank == 0 || *suit == 0)
+        throw std::invalid_argument(text);
     return static_cast<Card>(MakeCard(int(rank - kRanks), int(suit - kSuits)));
 }
 
@@ -26,7 +27,10 @@ inline Hand HandOf(const std::string& text) {
     ClearHand(hand);
     std::size_t slot = 0, pos = 0;
     while (pos < text.size()) {
-        if (text[pos] == ' ') { ++pos; continue; }
+        if (text[pos] == ' ') {
+            ++pos;
+            continue;
+        }
         if (slot >= hand.size()) throw std::invalid_argument(text);
         hand[slot++] = CardOf(text.substr(pos, 2).c_str());
         pos += 2;
