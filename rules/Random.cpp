@@ -59,7 +59,11 @@ std::int32_t RandomRange(std::int32_t a, std::int32_t b) {
     // Computed in 64 bits so that b - a + 1 cannot overflow; an empty range gives a.
     const std::int64_t span = static_cast<std::int64_t>(b) - a + 1;
     if (span <= 0) return a;
-    return static_cast<std::int32_t>(a + static_cast<std::int64_t>(Draw() % span));
+    // A span wider than the 31-bit draw takes a wider one, or its upper part would never come.
+    const std::int64_t r = span > (std::int64_t{1} << 31)
+                               ? static_cast<std::int64_t>((TheGenerator().Next() >> 1) % span)
+                               : static_cast<std::int64_t>(Draw() % span);
+    return static_cast<std::int32_t>(a + r);
 }
 
 bool PercentChance(int p) { return p >= static_cast<int>(Draw() % 100) + 1; }
