@@ -222,7 +222,8 @@ PlayTactic ChooseLeadTactic(int seat, const Hand& cards, int skill) {
     if (feasible(kTacticSureWinnerNonTrump)) return kTacticSureWinnerNonTrump;
 
     const bool partnerDeclares = gRules.partners && PartnerSeat(seat) == gDeclarer;
-    const PlayTactic plainOrTrump = HasNonTrump(cards) ? kTacticHighestNonTrump : kTacticHighestTrump;
+    const PlayTactic plainOrTrump =
+        HasNonTrump(cards) ? kTacticHighestNonTrump : kTacticHighestTrump;
     const int jack = MakeCard(kRankJack, trump);
     const bool jackStillOut = jack != kNoCard && !IsCardPlayed(jack) && !HandHasCard(cards, jack);
     const bool noLowTrumpSeen = trump >= 0 && gCardMemory.lowestRankSeen[trump] >= 3;
@@ -320,9 +321,10 @@ PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situati
                 if (CardRank(HighestOfSuit(cards, winningSuit)) > winningRank + 2)
                     return recurse(winningSuit == trump ? kCanWinOtherwise : kCanWinByFollowing);
             } else if (!IsTrump(winning) && highestTrump != kNoCard) {
-                const bool overtrump = (style == 3 && winningRank < kRankJack) ||
-                                       (style == 2 && (winningRank < kRankQueen || trumpsSeen <= 2)) ||
-                                       (style == 1 && (winningRank < kRankKing || trumpsSeen <= 3));
+                const bool overtrump =
+                    (style == 3 && winningRank < kRankJack) ||
+                    (style == 2 && (winningRank < kRankQueen || trumpsSeen <= 2)) ||
+                    (style == 1 && (winningRank < kRankKing || trumpsSeen <= 3));
                 if (overtrump) return recurse(kCanWinOtherwise);
             }
             return recurse(kCannotWin);
@@ -348,7 +350,8 @@ PlayTactic ChooseTactic(int seat, const Hand& hand, int skill) {
         situation = kPartnerWinningNow;
     } else if (CanBeatTrick(cards, trick, leader)) {
         const int led = CardSuit(TrickCardOf(trick, leader));
-        const bool plainLeadUntrumped = !IsTrump(TrickCardOf(trick, leader)) && !TrickHasTrump(trick);
+        const bool plainLeadUntrumped =
+            !IsTrump(TrickCardOf(trick, leader)) && !TrickHasTrump(trick);
         const Card mine = HighestOfSuit(cards, led);
         const bool followsHigher = mine != kNoCard && WinningCard(trick, leader) < mine;
         situation = plainLeadUntrumped && followsHigher ? kCanWinByFollowing : kCanWinOtherwise;

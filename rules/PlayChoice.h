@@ -10,11 +10,11 @@ namespace pallow {
 
 // Situations of a following seat.
 enum FollowSituation : int {
-    kCannotWin = 0,           // cannot win the trick
-    kCanWinByFollowing = 1,   // can win with a higher card of the led suit
-    kCanWinOtherwise = 2,     // can win by trumping, or the led suit is trump
-    kPartnerWillWin = 3,      // with partners: the partner will win the trick
-    kPartnerWinningNow = 4,   // with partners: the partner is winning the trick now
+    kCannotWin = 0,          // cannot win the trick
+    kCanWinByFollowing = 1,  // can win with a higher card of the led suit
+    kCanWinOtherwise = 2,    // can win by trumping, or the led suit is trump
+    kPartnerWillWin = 3,     // with partners: the partner will win the trick
+    kPartnerWinningNow = 4,  // with partners: the partner is winning the trick now
 };
 
 // Slot 0..5 of the card `seat` plays now, and through `tactic` the code that describes it. A

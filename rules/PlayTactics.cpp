@@ -21,9 +21,8 @@ constexpr SuitOrder kScanOrderA[4] = {{{kSpades, kHearts, kClubs, kDiamonds}},
                                       {{kDiamonds, kHearts, kClubs, kSpades}},
                                       {{kClubs, kDiamonds, kSpades, kHearts}},
                                       {{kHearts, kDiamonds, kSpades, kClubs}}};
-constexpr std::array<int, 3> kScanOrderB[3] = {{{kClubs, kDiamonds, kHearts}},
-                                               {{kDiamonds, kHearts, kClubs}},
-                                               {{kHearts, kClubs, kDiamonds}}};
+constexpr std::array<int, 3> kScanOrderB[3] = {
+    {{kClubs, kDiamonds, kHearts}}, {{kDiamonds, kHearts, kClubs}}, {{kHearts, kClubs, kDiamonds}}};
 constexpr SuitOrder kScanOrderC[4] = {{{kSpades, kHearts, kClubs, kDiamonds}},
                                       {{kHearts, kClubs, kDiamonds, kSpades}},
                                       {{kClubs, kDiamonds, kSpades, kHearts}},
@@ -93,10 +92,14 @@ int CountOfSuitFromRank(const Hand& cards, int suit, int lowestRank) {
 }
 
 class Interpreter {
-public:
+  public:
     Interpreter(int seat, const Hand& cards, int skill, PlayTactic& reported)
-        : seat_(seat), cards_(cards), skill_(skill), reported_(reported),
-          trick_(CurrentTrick()), trump_(TrumpSuitOrNone()),
+        : seat_(seat),
+          cards_(cards),
+          skill_(skill),
+          reported_(reported),
+          trick_(CurrentTrick()),
+          trump_(TrumpSuitOrNone()),
           ledSuit_(CardSuit(TrickCardOf(trick_, TrickLeader()))) {}
 
     int Run(int code) {
@@ -119,25 +122,36 @@ public:
                 return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderA), true, -1);
             case kTacticHighestNonSpade:
                 return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderB), true, -1);
-            case kTacticHighestLeadSuit: return OfSuit(kTacticHighestOfSuit, ledSuit_);
-            case kTacticBiggerLeadSuit: return OfSuit(kTacticBiggerOfSuit, ledSuit_);
-            case kTacticMiddleTrump: return OfSuit(kTacticMiddleOfSuit, trump_);
-            case kTacticMiddleLeadSuit: return OfSuit(kTacticMiddleOfSuit, ledSuit_);
+            case kTacticHighestLeadSuit:
+                return OfSuit(kTacticHighestOfSuit, ledSuit_);
+            case kTacticBiggerLeadSuit:
+                return OfSuit(kTacticBiggerOfSuit, ledSuit_);
+            case kTacticMiddleTrump:
+                return OfSuit(kTacticMiddleOfSuit, trump_);
+            case kTacticMiddleLeadSuit:
+                return OfSuit(kTacticMiddleOfSuit, ledSuit_);
             case kTacticLowestAnySuit:
                 return BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderA), false, -1);
             case kTacticLowestNonSpade: {
                 const int slot = BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderB), false, -1);
                 return slot >= 0 ? slot : Run(kTacticLowestOfSuit + kSpades);
             }
-            case kTacticLowestLeadSuit: return OfSuit(kTacticLowestOfSuit, ledSuit_);
-            case kTacticSureWinnerAnySuit: return FirstInRotation(kTacticSureWinnerOfSuit, -1);
-            case kTacticProtectPartnerNonSpade: return ProtectPartnerAnySuit();
+            case kTacticLowestLeadSuit:
+                return OfSuit(kTacticLowestOfSuit, ledSuit_);
+            case kTacticSureWinnerAnySuit:
+                return FirstInRotation(kTacticSureWinnerOfSuit, -1);
+            case kTacticProtectPartnerNonSpade:
+                return ProtectPartnerAnySuit();
             case kTacticHighestLosingLeadSuit:
                 return OfSuit(kTacticHighestLosingOfSuit, ledSuit_);
-            case kTacticWeakNonSpade: return WeakNonSpade();
-            case kTacticHighestTrump: return OfSuit(kTacticHighestOfSuit, trump_);
-            case kTacticJackOfTrump: return OfSuit(kTacticJackOfSuit, trump_);
-            case kTacticLowestTrump: return OfSuit(kTacticLowestOfSuit, trump_);
+            case kTacticWeakNonSpade:
+                return WeakNonSpade();
+            case kTacticHighestTrump:
+                return OfSuit(kTacticHighestOfSuit, trump_);
+            case kTacticJackOfTrump:
+                return OfSuit(kTacticJackOfSuit, trump_);
+            case kTacticLowestTrump:
+                return OfSuit(kTacticLowestOfSuit, trump_);
             case kTacticHighestNonTrump: {
                 const int slot = BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderC), true, trump_);
                 return slot >= 0 ? slot : Run(kTacticHighestTrump);
@@ -150,12 +164,16 @@ public:
                 const int slot = BestOf(kTacticMiddleOfSuit, DrawOrder(kScanOrderC), false, trump_);
                 return slot >= 0 ? slot : Run(kTacticMiddleTrump);
             }
-            case kTacticSureWinnerTrump: return OfSuit(kTacticSureWinnerOfSuit, trump_);
+            case kTacticSureWinnerTrump:
+                return OfSuit(kTacticSureWinnerOfSuit, trump_);
             case kTacticSureWinnerNonTrump:
                 return FirstInRotation(kTacticSureWinnerOfSuit, trump_);
-            case kTacticTenAnySuit: return FirstInRotation(kTacticTenOfSuit, -1);
-            case kTacticTenLeadSuit: return OfSuit(kTacticTenOfSuit, ledSuit_);
-            case kTacticWorthlessCard: return WorthlessCard();
+            case kTacticTenAnySuit:
+                return FirstInRotation(kTacticTenOfSuit, -1);
+            case kTacticTenLeadSuit:
+                return OfSuit(kTacticTenOfSuit, ledSuit_);
+            case kTacticWorthlessCard:
+                return WorthlessCard();
             default:
                 // 0, the texts without a selection of their own (26..30, 36, 46, 48, 49), the
                 // random card and unknown codes: the highest card value held.
@@ -163,7 +181,7 @@ public:
         }
     }
 
-private:
+  private:
     // Simple selectors report their own code, found or not.
     int Simple(int code, int slot) {
         reported_ = static_cast<PlayTactic>(code);
@@ -266,7 +284,8 @@ private:
         }
         if (std::all_of(kept.begin(), kept.end(), [](int s) { return s < 0; })) kept = candidates;
 
-        KeepFewest(kept, [this](int i) { return CountOfSuitFromRank(cards_, kHearts + i, kRankTen); });
+        KeepFewest(kept,
+                   [this](int i) { return CountOfSuitFromRank(cards_, kHearts + i, kRankTen); });
         const bool anyLow = std::any_of(kept.begin(), kept.end(), [this](int s) {
             return s >= 0 && CardRank(cards_[s]) < kRankTen;
         });
@@ -286,7 +305,8 @@ private:
         return -1;
     }
 
-    // Drops the candidates whose count is above the smallest count (a missing candidate counts 100).
+    // Drops the candidates whose count is above the smallest count (a missing candidate counts
+    // 100).
     template <typename CountOf>
     static void KeepFewest(std::array<int, 3>& kept, CountOf countOf) {
         std::array<int, 3> counts{};

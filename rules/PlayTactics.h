@@ -14,14 +14,14 @@ namespace pallow {
 constexpr int kTacticCount = 69;
 
 // Families of four, indexed by suit: code = family + suit.
-constexpr PlayTactic kTacticHighestOfSuit = 1;        // 1..4 highest card of the suit
-constexpr PlayTactic kTacticBiggerOfSuit = 8;         // 8..11 lowest card above the trick's best
-constexpr PlayTactic kTacticMiddleOfSuit = 13;        // 13..16 a middle card of the suit
-constexpr PlayTactic kTacticLowestOfSuit = 19;        // 19..22 lowest card of the suit
-constexpr PlayTactic kTacticSureWinnerOfSuit = 31;    // 31..34 highest card, when it wins
-constexpr PlayTactic kTacticHighestLosingOfSuit = 41; // 41..44 highest card below the trick's best
-constexpr PlayTactic kTacticJackOfSuit = 53;          // 53..56 the jack of the suit
-constexpr PlayTactic kTacticTenOfSuit = 65;           // 65..68 the ten of the suit
+constexpr PlayTactic kTacticHighestOfSuit = 1;         // 1..4 highest card of the suit
+constexpr PlayTactic kTacticBiggerOfSuit = 8;          // 8..11 lowest card above the trick's best
+constexpr PlayTactic kTacticMiddleOfSuit = 13;         // 13..16 a middle card of the suit
+constexpr PlayTactic kTacticLowestOfSuit = 19;         // 19..22 lowest card of the suit
+constexpr PlayTactic kTacticSureWinnerOfSuit = 31;     // 31..34 highest card, when it wins
+constexpr PlayTactic kTacticHighestLosingOfSuit = 41;  // 41..44 highest card below the trick's best
+constexpr PlayTactic kTacticJackOfSuit = 53;           // 53..56 the jack of the suit
+constexpr PlayTactic kTacticTenOfSuit = 65;            // 65..68 the ten of the suit
 // Protecting the partner exists for Hearts, Clubs and Diamonds only: 37..39.
 constexpr PlayTactic kTacticProtectPartnerHearts = 37;
 

@@ -59,10 +59,14 @@ const std::string& TelepathyTextSeat4() { return ThoughtOf({4, 7, &ComputerBidSe
 
 const std::string* TelepathyText(int seat) {
     switch (seat) {
-        case 2: return &TelepathyTextSeat2();
-        case 3: return &TelepathyTextSeat3();
-        case 4: return &TelepathyTextSeat4();
-        default: return nullptr;
+        case 2:
+            return &TelepathyTextSeat2();
+        case 3:
+            return &TelepathyTextSeat3();
+        case 4:
+            return &TelepathyTextSeat4();
+        default:
+            return nullptr;
     }
 }
 

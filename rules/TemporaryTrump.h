@@ -7,14 +7,14 @@
 namespace pallow {
 
 class TemporaryTrump {
-public:
+  public:
     // Does nothing when trump is already named (so nested guards leave the outer choice alone).
     explicit TemporaryTrump(const Hand& hand);
     ~TemporaryTrump();
     TemporaryTrump(const TemporaryTrump&) = delete;
     TemporaryTrump& operator=(const TemporaryTrump&) = delete;
 
-private:
+  private:
     bool active_ = false;
 };
 

@@ -4,11 +4,11 @@
 
 #include "rules/CardMemory.h"
 #include "rules/GameState.h"
+#include "rules/HandText.h"
 #include "rules/PlayChoice.h"
 #include "rules/PlayTactics.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
-#include "rules/HandText.h"
 #include "rules/TrickText.h"
 
 namespace pallow {
@@ -20,7 +20,7 @@ using hand_text::SetCurrentTrick;
 using hand_text::TrickOf;
 
 class PlayChoiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         ResetRules();
@@ -64,49 +64,50 @@ TEST_F(PlayChoiceTest, TacticsBySituation) {
         // Leading the first trick.
         {"first lead, trump unnamed: highest of the preferred suit", kTrumpNone, false, 0, 2, "",
          "AH KH 5H 2C 3D 9S", 3, 2, nullptr, 51, "AH", 2},
-        {"first lead, no high trump: a middle one", kTrumpNone, false, 0, 2, "", "3H 7H 9H 2C 4D 5S",
-         3, 2, nullptr, 17, "7H", 14},
+        {"first lead, no high trump: a middle one", kTrumpNone, false, 0, 2, "",
+         "3H 7H 9H 2C 4D 5S", 3, 2, nullptr, 17, "7H", 14},
         {"offleading, a low trump to save: highest plain card", kSpades, true, 0, 2, "",
          "2S 8S 9S AH 4C 6D", 3, 2, nullptr, 58, "AH", 2},
-        {"offleading, nothing to save: a middle trump", kSpades, true, 0, 2, "", "5S 8S 9S AH 4C 6D",
-         3, 2, nullptr, 17, "8S", 13},
+        {"offleading, nothing to save: a middle trump", kSpades, true, 0, 2, "",
+         "5S 8S 9S AH 4C 6D", 3, 2, nullptr, 17, "8S", 13},
         // Leading later tricks.
         {"smudge declarer runs its sure winners", kSpades, false, 2, 2, "", "AS 3H 5C", 3, 2,
          &SmudgeDeclarerSeat2, 35, "AS", 31},
         {"sure trump winner below skill 4", kSpades, false, 1, 2, "", "AS 3H 5C", 3, 2, nullptr, 61,
          "AS", 1},
-        {"skill 4 with the partner declaring: highest card", kSpades, false, 1, 2, "", "AS 3H 9C", 4,
-         2, &PartnerDeclares, 5, "AS", 1},
+        {"skill 4 with the partner declaring: highest card", kSpades, false, 1, 2, "", "AS 3H 9C",
+         4, 2, &PartnerDeclares, 5, "AS", 1},
         {"no trumps: highest plain card", kSpades, false, 1, 2, "", "KH 3C 9D", 3, 2, nullptr, 58,
          "KH", 2},
         {"one low trump is kept for Low", kSpades, false, 1, 2, "", "2S KH 3C", 3, 2, nullptr, 58,
          "KH", 2},
         {"skill 3 leads its highest trump", kSpades, false, 1, 2, "", "KS 5S 3H", 3, 2, nullptr, 51,
          "KS", 1},
-        {"skill 4 leads trump while no low trump is out", kSpades, false, 1, 2, "", "KS 5S 3H", 4, 2,
-         nullptr, 51, "KS", 1},
-        {"skill 4 stops pulling trump with the jack gone and a two to save", kSpades, false, 1, 2, "",
-         "KS 2S 3H", 4, 2, &JackOfSpadesPlayed, 5, "KS", 1},
+        {"skill 4 leads trump while no low trump is out", kSpades, false, 1, 2, "", "KS 5S 3H", 4,
+         2, nullptr, 51, "KS", 1},
+        {"skill 4 stops pulling trump with the jack gone and a two to save", kSpades, false, 1, 2,
+         "", "KS 2S 3H", 4, 2, &JackOfSpadesPlayed, 5, "KS", 1},
         // Following: cannot win.
         {"void and trumpless: a worthless card", kSpades, false, 1, 1, "AH", "3C 9D", 3, 2, nullptr,
          69, "3C", 69},
         {"follows low", kSpades, false, 1, 1, "AH", "4H 9H 2C", 3, 2, nullptr, 25, "4H", 20},
-        {"lowest of the suit is a ten: highest of the suit", kSpades, false, 1, 1, "AH", "TH QH 2C", 3,
-         2, nullptr, 7, "QH", 2},
+        {"lowest of the suit is a ten: highest of the suit", kSpades, false, 1, 1, "AH", "TH QH 2C",
+         3, 2, nullptr, 7, "QH", 2},
         {"three trumps under an overtrump: the middle one saves the two", kSpades, false, 1, 4,
          "AH AS", "2S 6S 9S", 3, 2, nullptr, 17, "6S", 13},
         // Following: can win.
-        {"wins by following higher", kSpades, false, 1, 1, "5H", "KH 2C", 3, 2, nullptr, 7, "KH", 2},
+        {"wins by following higher", kSpades, false, 1, 1, "5H", "KH 2C", 3, 2, nullptr, 7, "KH",
+         2},
         {"skill 2 trumps in", kSpades, false, 1, 1, "5H", "3S 2C", 2, 2, nullptr, 51, "3S", 1},
-        {"skill 3 keeps a trump that cannot hold", kSpades, false, 1, 1, "5H", "3S 2C", 3, 2, nullptr,
-         69, "2C", 69},
+        {"skill 3 keeps a trump that cannot hold", kSpades, false, 1, 1, "5H", "3S 2C", 3, 2,
+         nullptr, 69, "2C", 69},
         // Following with the partner (seat 4) ahead.
-        {"partner's ace of trump will hold: feed a ten", kSpades, false, 1, 4, "AS 3S", "TH 2C 4D", 3,
-         2, nullptr, 63, "TH", 66},
-        {"last to play, Conservative: skips feeding", kSpades, false, 1, 3, "5S AS 2S", "TH 2C 4D", 3,
-         1, nullptr, 69, "2C", 69},
-        {"last to play, Aggressive: feeds the ten", kSpades, false, 1, 3, "5S AS 2S", "TH 2C 4D", 3, 3,
-         nullptr, 63, "TH", 66},
+        {"partner's ace of trump will hold: feed a ten", kSpades, false, 1, 4, "AS 3S", "TH 2C 4D",
+         3, 2, nullptr, 63, "TH", 66},
+        {"last to play, Conservative: skips feeding", kSpades, false, 1, 3, "5S AS 2S", "TH 2C 4D",
+         3, 1, nullptr, 69, "2C", 69},
+        {"last to play, Aggressive: feeds the ten", kSpades, false, 1, 3, "5S AS 2S", "TH 2C 4D", 3,
+         3, nullptr, 63, "TH", 66},
     };
     for (const SituationCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,12 +215,10 @@ TEST_F(PlayChoiceTest, CanBeatTrickAndTheLowTrumpFlag) {
         bool beats;
     };
     const BeatCase cases[] = {
-        {"5H - - -", "2S", true},     // any trump beats a plain trick
-        {"5H - - -", "4H 2C", false}, // follows lower
-        {"5H - - -", "6H", true},
-        {"5H 3S - -", "AH", false},   // trumped
-        {"5H 3S - -", "4S", true},
-        {"5H 3S - -", "2S", false},
+        {"5H - - -", "2S", true},                                  // any trump beats a plain trick
+        {"5H - - -", "4H 2C", false},                              // follows lower
+        {"5H - - -", "6H", true},     {"5H 3S - -", "AH", false},  // trumped
+        {"5H 3S - -", "4S", true},    {"5H 3S - -", "2S", false},
     };
     for (const BeatCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.trick << " / " << c.cards);
@@ -228,9 +227,9 @@ TEST_F(PlayChoiceTest, CanBeatTrickAndTheLowTrumpFlag) {
 
     const Trick empty = TrickOf("- - - -");
     EXPECT_TRUE(HasLowTrumpToSave(HandOf("4S KS"), empty));
-    EXPECT_FALSE(HasLowTrumpToSave(HandOf("5S KS"), empty));         // a five is not low enough
+    EXPECT_FALSE(HasLowTrumpToSave(HandOf("5S KS"), empty));  // a five is not low enough
     EXPECT_FALSE(HasLowTrumpToSave(HandOf("3S KS"), TrickOf("2S - - -")));  // a lower one is out
-    gCardMemory.lowestRankSeen[kSpades] = 0;                          // the two has been seen
+    gCardMemory.lowestRankSeen[kSpades] = 0;                                // the two has been seen
     EXPECT_FALSE(HasLowTrumpToSave(HandOf("3S KS"), empty));
 }
 

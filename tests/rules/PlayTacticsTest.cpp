@@ -5,10 +5,10 @@
 
 #include "rules/CardMemory.h"
 #include "rules/GameState.h"
+#include "rules/HandText.h"
 #include "rules/PlayTactics.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
-#include "rules/HandText.h"
 #include "rules/TrickText.h"
 
 namespace pallow {
@@ -20,7 +20,7 @@ using hand_text::HandOf;
 constexpr PlayTactic kUnchanged = 99;  // a value no tactic reports
 
 class PlayTacticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         ResetRules();
@@ -155,8 +155,8 @@ TEST_F(PlayTacticsTest, TiesGoToTheLastEquallyGoodSuitOfTheDrawnOrder) {
             const Hand cards = HandOf(c.cards);
             const Card card = Pick(seat, cards, c.code, 2, reported);
             EXPECT_EQ(card, CardOf(c.byDraw[draw - 1]));
-            EXPECT_EQ(reported, (c.code == 23 ? kTacticLowestOfSuit : kTacticHighestOfSuit) +
-                                    CardSuit(card));
+            EXPECT_EQ(reported,
+                      (c.code == 23 ? kTacticLowestOfSuit : kTacticHighestOfSuit) + CardSuit(card));
         }
         EXPECT_TRUE(std::all_of(seen, seen + c.draws, [](bool b) { return b; }));
     }

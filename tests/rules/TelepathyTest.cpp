@@ -8,12 +8,12 @@
 #include "rules/CardMemory.h"
 #include "rules/ComputerSeats.h"
 #include "rules/GameState.h"
+#include "rules/HandText.h"
 #include "rules/PlayTactics.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
 #include "rules/Telepathy.h"
-#include "rules/HandText.h"
 #include "rules/TrickText.h"
 
 namespace pallow {
@@ -24,7 +24,7 @@ using hand_text::SetCurrentTrick;
 
 // The program's Telepathy phrase lists, as its string table holds them.
 class PhraseTable : public StringSource {
-public:
+  public:
     std::optional<std::string> LoadString(std::uint32_t id, std::size_t bufferSize) const override {
         const auto it = entries.find(id);
         if (it == entries.end() || bufferSize == 0) return std::nullopt;
@@ -147,7 +147,7 @@ const std::set<std::string> kSmudgeSentences = {
 };
 
 class TelepathyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous_ = ProgramStrings();
         SetProgramStrings(&phrases_);
@@ -158,9 +158,7 @@ protected:
     }
     void TearDown() override { SetProgramStrings(previous_); }
 
-    std::string Phrase(std::uint32_t id, int token) {
-        return LoadTelepathyPhrase(id, token);
-    }
+    std::string Phrase(std::uint32_t id, int token) { return LoadTelepathyPhrase(id, token); }
 
     PhraseTable phrases_;
     const StringSource* previous_ = nullptr;
