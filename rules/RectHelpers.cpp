@@ -18,7 +18,8 @@ std::int32_t HalfDown(std::int32_t value) { return value >> 1; }
 
 // Differences are taken modulo 2^16, as 16-bit sizes are.
 std::int16_t Difference(std::int32_t high, std::int32_t low) {
-    return static_cast<std::int16_t>(static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low));
+    return static_cast<std::int16_t>(static_cast<std::uint32_t>(high) -
+                                     static_cast<std::uint32_t>(low));
 }
 
 }  // namespace
@@ -66,13 +67,14 @@ Rect FitRectCentered(const Rect& source, const Rect& destination, std::uint32_t 
     }
 
     Rect fitted = source;
-    const bool grows = RectWidth(source) <= destinationWidth && RectHeight(source) <= destinationHeight;
+    const bool grows =
+        RectWidth(source) <= destinationWidth && RectHeight(source) <= destinationHeight;
     const bool forbidden = (flags & (grows ? kFitNeverGrow : kFitNeverShrink)) != 0;
     // A null source has no shape to scale (and no ratio to compute).
     if (!forbidden && !IsNullRect(source)) {
-        const float factor =
-            std::min(static_cast<float>(destinationWidth) / static_cast<float>(RectWidth(source)),
-                     static_cast<float>(destinationHeight) / static_cast<float>(RectHeight(source)));
+        const float factor = std::min(
+            static_cast<float>(destinationWidth) / static_cast<float>(RectWidth(source)),
+            static_cast<float>(destinationHeight) / static_cast<float>(RectHeight(source)));
         ScaleRect(fitted, factor);
     }
 

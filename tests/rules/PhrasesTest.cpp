@@ -59,10 +59,10 @@ TEST_F(PhrasesTest, EachTokenNumberReadsTheEntryOfItsBand) {
         const char* text;
     };
     const Case cases[] = {
-        {1, 201, "one"},          {20, 201, "twenty"},       {21, 202, "twenty-one"},
-        {40, 202, "forty"},       {41, 203, "forty-one"},    {60, 203, "sixty"},
-        {61, 204, "sixty-one"},   {69, 204, "sixty-nine"},   {79, 204, "seventy-nine"},
-        {80, 205, "eighty"},      {100, 205, "hundred"},
+        {1, 201, "one"},        {20, 201, "twenty"},     {21, 202, "twenty-one"},
+        {40, 202, "forty"},     {41, 203, "forty-one"},  {60, 203, "sixty"},
+        {61, 204, "sixty-one"}, {69, 204, "sixty-nine"}, {79, 204, "seventy-nine"},
+        {80, 205, "eighty"},    {100, 205, "hundred"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -150,9 +150,10 @@ TEST(PlugInStringsTest, KindIgnoresCase) {
         int kind;
     };
     const Case cases[] = {
-        {"Female", kPlugInKindFemale}, {"female", kPlugInKindFemale}, {"MALE", kPlugInKindMale},
-        {"Private", kPlugInKindPrivate}, {"males", kPlugInKindOther}, {" male", kPlugInKindOther},
-        {"", kPlugInKindOther},          {std::nullopt, kPlugInKindOther},
+        {"Female", kPlugInKindFemale}, {"female", kPlugInKindFemale},
+        {"MALE", kPlugInKindMale},     {"Private", kPlugInKindPrivate},
+        {"males", kPlugInKindOther},   {" male", kPlugInKindOther},
+        {"", kPlugInKindOther},        {std::nullopt, kPlugInKindOther},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.value_or("(missing)"));

@@ -42,9 +42,9 @@ TEST(RectHelpersTest, RoundHalfDownRoundsOnlyAboveTheHalfUpAndNegativesDown) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {2.5f, 2},   {2.6f, 3},   {2.0f, 2},   {2.4f, 2},   {0.5f, 0},   {0.51f, 1},
-        {0.0f, 0},   {-0.0f, 0},  {-0.4f, -1}, {-2.5f, -3}, {-2.6f, -3}, {-2.0f, -2},
-        {199.99998f, 200},
+        {2.5f, 2},   {2.6f, 3},   {2.0f, 2},         {2.4f, 2},   {0.5f, 0},
+        {0.51f, 1},  {0.0f, 0},   {-0.0f, 0},        {-0.4f, -1}, {-2.5f, -3},
+        {-2.6f, -3}, {-2.0f, -2}, {199.99998f, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -105,8 +105,8 @@ TEST(RectHelpersTest, FitRectCenteredGrowsShrinksOrKeepsTheSource) {
         {Rect{}, Sized(10, 10, 20, 20), 0, Sized(20, 20, 0, 0)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << RectWidth(c.source) << "x" << RectHeight(c.source)
-                                          << " flags " << c.flags);
+        SCOPED_TRACE(::testing::Message()
+                     << RectWidth(c.source) << "x" << RectHeight(c.source) << " flags " << c.flags);
         EXPECT_EQ(FitRectCentered(c.source, c.destination, c.flags), c.expected);
     }
 }
