@@ -15,6 +15,7 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
+#include "rules/TickClock.h"
 
 namespace pallow::test {
 namespace {
@@ -196,6 +197,48 @@ TEST_F(BiddingTest, TutorAdvisesTheBidEvery30Ticks) {
     fx.engine.StepGame(TableInput::None());
     EXPECT_EQ(fx.helpers.status.rfind("Place your bid, Tutor recommends ", 0), 0u)
         << fx.helpers.status;
+}
+
+TEST(PacingTest, ComputerBidWaitsItsTicksOnTheTickClock) {
+    EngineFixture fx;
+    SeedRandom(8);
+    gGameDelay = 0;       // RandomDelay is 4 ticks
+    gTalkingPuppets = 0;  // a computer bid waits RandomDelay * 0.75: 3 ticks
+    gDealer = 1;
+    fx.engine.ResetHand();
+    ShuffleDeck(gDeck);
+    DealHands(gDeck, gHands[1], gHands[2], gHands[3], gHands[4]);
+    gGamePhase = kPhaseBidding;
+    ASSERT_EQ(gBidder, 2);
+
+    EXPECT_FALSE(fx.engine.StepGame(TableInput::None()));  // arms the wait
+    EXPECT_TRUE(fx.helpers.Timers().IsArmed(0));
+    EXPECT_EQ(fx.helpers.status, "Seat2 is bidding...");
+    AdvanceFakeTickClock(2);
+    EXPECT_FALSE(fx.engine.StepGame(TableInput::None()));
+    EXPECT_EQ(gBids[2], kBidNotYet);
+    AdvanceFakeTickClock(1);
+    EXPECT_TRUE(fx.engine.StepGame(TableInput::None()));
+    EXPECT_NE(gBids[2], kBidNotYet);
+    EXPECT_FALSE(fx.helpers.Timers().IsArmed(0));  // expired and disarmed, ready for the next wait
+}
+
+TEST(PacingTest, CountdownSlotsArmOnTheFirstQueryAndDisarmWhenTheyExpire) {
+    SetFakeTickClock(500);
+    CountdownTimers timers;
+    EXPECT_FALSE(timers.IsArmed(1));
+    EXPECT_TRUE(timers.TimerExpired(1, 0));  // no wait: passes at once and stays disarmed
+    EXPECT_FALSE(timers.IsArmed(1));
+    EXPECT_FALSE(timers.TimerExpired(0, 10));
+    AdvanceFakeTickClock(9);
+    EXPECT_FALSE(timers.TimerExpired(0, 99));  // the count only matters when arming
+    AdvanceFakeTickClock(1);
+    EXPECT_TRUE(timers.TimerExpired(0, 10));
+    EXPECT_FALSE(timers.TimerExpired(0, 10));  // armed anew
+    timers.ClearTimers();
+    EXPECT_FALSE(timers.IsArmed(0));
+    EXPECT_FALSE(timers.TimerExpired(2, 0));  // no such slot
+    ResetTickSource();
 }
 
 struct HighBidderCase {
