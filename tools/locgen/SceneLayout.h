@@ -1,0 +1,41 @@
+#pragma once
+// Where the program puts each scene element, worked out from the location's rectangles the
+// way the table does it, so the generator can check the layout and preview the table.
+
+#include "tools/locgen/LocationScript.h"
+
+#include <QPoint>
+
+#include <array>
+#include <map>
+
+namespace pallow::locgen {
+
+class SceneLayout {
+public:
+    explicit SceneLayout(std::map<int, LocRect> rects) : rects_(std::move(rects)) {}
+
+    // Throws std::runtime_error for a missing id.
+    LocRect Get(int id) const;
+
+    LocRect HandSlot(int slot) const;
+    QPoint HandGlyph(QPoint card, int glyphSprite, int topOffsetId) const;
+    LocRect TrickCard(int position) const;
+    QPoint TrickGlyph(int position, int glyphSprite, int offsetId) const;
+    LocRect Pile(int position) const;
+    int CountSprite(int position, int tricks) const;
+    LocRect PileCount(int position, int tricks) const;
+    LocRect Ambient() const;
+    LocRect Deck() const;
+
+    const std::map<int, LocRect>& Rects() const { return rects_; }
+
+private:
+    LocRect Sized(int placeId, int spriteId) const;
+    std::map<int, LocRect> rects_;
+};
+
+// The areas the program's own puppet layout gives the opponents at seats 2, 3 and 4.
+const std::array<LocRect, 3>& PuppetAreas();
+
+}  // namespace pallow::locgen
