@@ -1,6 +1,5 @@
 #include "tools/locgen/RoomArt.h"
 
-#include "tools/locgen/Noise.h"
 #include "tools/locgen/Textures.h"
 
 #include <QLinearGradient>
@@ -18,14 +17,12 @@ namespace {
 
 // Heights of the wall's parts and the table's far edge.
 constexpr int kCorniceBottom = 10;
-constexpr int kUpperRailTop = 10;
 constexpr int kUpperRailBottom = 18;
 constexpr int kDadoTop = 108;
 constexpr int kDadoBottom = 116;
 constexpr int kLowerRailBottom = 122;
 constexpr int kSkirtingTop = 164;
 constexpr int kFloorTop = 174;
-constexpr int kRailTop = 186;     // top of the table's far rail
 constexpr int kFeltTop = 198;     // where the baize begins
 constexpr int kPanelPitch = 103;  // six panels across the wall
 constexpr int kStile = 14;
@@ -53,9 +50,65 @@ QColor Shade(const QColor& c, double k) {
 double FeltLeft(double y) { return kTableCorner - (y - kFeltTop) * kSideSlope; }
 double FeltRight(double y) { return kSceneWidth - kTableCorner + (y - kFeltTop) * kSideSlope; }
 
-bool InFelt(double x, double y) { return y >= kFeltTop && x >= FeltLeft(y) && x < FeltRight(y); }
-bool InRail(double x, double y) {
-    return y >= kRailTop && x >= FeltLeft(y) - 12 && x < FeltRight(y) + 12 && !InFelt(x, y);
+constexpr double kRailWidth = 14;
+
+// The table's outline, offset outward by grow pixels, with rounded far corners; it runs past
+// the bottom of the picture toward the viewer.
+QPainterPath TableOutline(double grow, double radius) {
+    const double top = kFeltTop - grow;
+    const double bottom = kSceneHeight + 60;
+    const double shift = grow * std::sqrt(1 + kSideSlope * kSideSlope);
+    const QPointF farLeft(FeltLeft(kFeltTop) - shift + grow * kSideSlope, top);
+    const QPointF farRight(FeltRight(kFeltTop) + shift - grow * kSideSlope, top);
+    const QPointF nearLeft(FeltLeft(bottom) - shift, bottom);
+    const QPointF nearRight(FeltRight(bottom) + shift, bottom);
+    const auto toward = [](QPointF from, QPointF to, double d) {
+        const QPointF v = to - from;
+        return from + v * (d / std::hypot(v.x(), v.y()));
+    };
+    QPainterPath path;
+    path.moveTo(nearLeft);
+    path.lineTo(toward(farLeft, nearLeft, radius));
+    path.quadTo(farLeft, toward(farLeft, farRight, radius));
+    path.lineTo(toward(farRight, farLeft, radius));
+    path.quadTo(farRight, toward(farRight, nearRight, radius));
+    path.lineTo(nearRight);
+    path.closeSubpath();
+    return path;
+}
+
+// How much of each pixel a shape covers, 0..255, antialiased.
+std::vector<unsigned char> Coverage(const QPainterPath& shape) {
+    QImage mask(kSceneWidth, kSceneHeight, QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shape, Qt::white);
+    }
+    std::vector<unsigned char> out(static_cast<std::size_t>(kSceneWidth) * kSceneHeight);
+    for (int y = 0; y < kSceneHeight; ++y) {
+        std::copy_n(mask.constScanLine(y), kSceneWidth, out.data() + static_cast<std::size_t>(y) * kSceneWidth);
+    }
+    return out;
+}
+
+// Distance outward from the baize's edge, and the distance along that edge.
+void RailCoordinates(double x, double y, double& across, double& along) {
+    const double norm = std::sqrt(1 + kSideSlope * kSideSlope);
+    const double fromTop = kFeltTop - y;
+    const double fromLeft = (FeltLeft(y) - x) / norm;
+    const double fromRight = (x - FeltRight(y)) / norm;
+    across = fromTop;
+    along = x;
+    if (fromLeft > across) {
+        across = fromLeft;
+        along = y * 1.3;
+    }
+    if (fromRight > across) {
+        across = fromRight;
+        along = y * 1.3 + 400;
+    }
 }
 
 // The raised panel at (x, y): the shade factor of its bevels, or 1 on flat wood.
@@ -126,17 +179,13 @@ QColor WallAlbedo(int x, int y) {
 }
 
 QColor RailAlbedo(int x, int y) {
-    // The rail's rounded top: bright on its crown, darker toward the baize.
-    double depth;
-    if (y < kFeltTop) {
-        depth = (y - kRailTop) / double(kFeltTop - kRailTop);
-    } else {
-        const double outside = std::min(FeltLeft(y) - x, x - FeltRight(y));
-        depth = std::clamp(1.0 + outside / 12.0, 0.0, 1.0);
-        depth = 1.0 - std::clamp((x < kSceneWidth / 2 ? FeltLeft(y) - x : x - FeltRight(y)) / 12.0, 0.0, 1.0);
-    }
-    const double crown = 0.75 + 0.55 * std::sin(std::clamp(depth, 0.0, 1.0) * M_PI * 0.9 + 0.2);
-    return Shade(OakAt(y * 0.7, x, kRailWood, 500), crown);
+    // A rounded rail: a dark lip against the baize, a bright crown, falling off outward.
+    double across, along;
+    RailCoordinates(x + 0.5, y + 0.5, across, along);
+    const double t = std::clamp(across / kRailWidth, 0.0, 1.0);
+    const double crown = std::exp(-std::pow((t - 0.32) / 0.22, 2));
+    const double shade = 0.55 + 0.45 * std::sin(t * M_PI * 0.95 + 0.08) + 0.5 * crown - 0.25 * t * t;
+    return Shade(OakAt(across * 1.5, along, kRailWood, 500), shade);
 }
 
 QColor FeltAlbedo(int x, int y) {
@@ -306,22 +355,27 @@ void PaintSconce(QPainter& p, double cx, RoomLight light) {
 
 QImage DrawRoom(RoomLight light, const RoomItems& items) {
     QImage albedo(kSceneWidth, kSceneHeight, QImage::Format_RGB32);
-    std::vector<unsigned char> onTable(static_cast<std::size_t>(kSceneWidth) * kSceneHeight, 0);
+    const std::vector<unsigned char> felt = Coverage(TableOutline(0, 8));
+    const std::vector<unsigned char> table = Coverage(TableOutline(kRailWidth, 16));
+    const auto mix = [](const QColor& a, const QColor& b, double t) {
+        return qRgb(static_cast<int>(a.red() + (b.red() - a.red()) * t + 0.5),
+                    static_cast<int>(a.green() + (b.green() - a.green()) * t + 0.5),
+                    static_cast<int>(a.blue() + (b.blue() - a.blue()) * t + 0.5));
+    };
     for (int y = 0; y < kSceneHeight; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(albedo.scanLine(y));
         for (int x = 0; x < kSceneWidth; ++x) {
-            QColor c;
-            bool table = true;
-            if (InFelt(x + 0.5, y + 0.5)) {
-                c = FeltAlbedo(x, y);
-            } else if (InRail(x + 0.5, y + 0.5)) {
-                c = RailAlbedo(x, y);
-            } else {
-                c = WallAlbedo(x, y);
-                table = false;
+            const std::size_t i = static_cast<std::size_t>(y) * kSceneWidth + x;
+            const double onTable = table[i] / 255.0;
+            const double onFelt = felt[i] / 255.0;
+            QColor c = onTable < 1 ? WallAlbedo(x, y) : QColor();
+            if (onTable > 0) {
+                const QColor top = onFelt >= 1   ? FeltAlbedo(x, y)
+                                   : onFelt <= 0 ? RailAlbedo(x, y)
+                                                 : QColor(mix(RailAlbedo(x, y), FeltAlbedo(x, y), onFelt));
+                c = onTable >= 1 ? top : QColor(mix(c, top, onTable));
             }
             row[x] = c.rgb();
-            onTable[static_cast<std::size_t>(y) * kSceneWidth + x] = table;
         }
     }
     {
@@ -335,8 +389,9 @@ QImage DrawRoom(RoomLight light, const RoomItems& items) {
         const QRgb* src = reinterpret_cast<const QRgb*>(albedo.constScanLine(y));
         QRgb* dst = reinterpret_cast<QRgb*>(scene.scanLine(y));
         for (int x = 0; x < kSceneWidth; ++x) {
-            const Rgb l = LightAt(light, x + 0.5, y + 0.5,
-                                  onTable[static_cast<std::size_t>(y) * kSceneWidth + x] != 0, items);
+            const double t = table[static_cast<std::size_t>(y) * kSceneWidth + x] / 255.0;
+            const Rgb l = LightAt(light, x + 0.5, y + 0.5, true, items) * t +
+                          LightAt(light, x + 0.5, y + 0.5, false, items) * (1 - t);
             const auto ch = [](int v, double k) { return std::clamp(static_cast<int>(v * k + 0.5), 0, 255); };
             dst[x] = qRgb(ch(qRed(src[x]), l.r), ch(qGreen(src[x]), l.g), ch(qBlue(src[x]), l.b));
         }

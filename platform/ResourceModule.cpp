@@ -1,0 +1,406 @@
+#include "platform/ResourceModule.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "platform/ByteCursor.h"
+#include "platform/PeFormat.h"
+
+namespace pallow {
+
+namespace {
+
+bool IsHighSurrogate(std::uint16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(std::uint16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::vector<std::uint16_t>& units) {
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::uint16_t u = units[i];
+        if (IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+            AppendUtf8(out, 0x10000 + ((u - 0xD800u) << 10) + (units[i + 1] - 0xDC00u));
+            ++i;
+        } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+            AppendUtf8(out, 0xFFFD);
+        } else {
+            AppendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+char AsciiUpper(std::uint32_t c) {
+    return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+std::string SectionName(std::span<const std::uint8_t> name) {
+    std::string text;
+    for (std::uint8_t c : name) {
+        if (c == 0) break;
+        text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<ResourceModule> ResourceModule::OpenFile(const std::filesystem::path& path,
+                                                         std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot read the file: " + ec.message();
+        return nullptr;
+    }
+    if (size > kResourceFileMaxSize) {
+        error = "the file is too large for a resource library";
+        return nullptr;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    return FromMemory(std::move(bytes), error);
+}
+
+std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::span<const std::uint8_t> bytes,
+                                                           std::string& error) {
+    return FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::vector<std::uint8_t> bytes,
+                                                           std::string& error) {
+    std::unique_ptr<ResourceModule> module(new ResourceModule(std::move(bytes)));
+    if (!module->ParseHeaders(error)) return nullptr;
+    return module;
+}
+
+// What the walk of the tree has seen: the level of each directory, and how many more entries it
+// may read. A well-formed tree gives each entry its own eight bytes, so it never runs out.
+struct ResourceModule::TreeCheck {
+    std::map<std::uint32_t, int> levelOf;
+    std::uint64_t entryBudget = 0;
+};
+
+// Walks the headers down to the resource directory, then checks the whole resource tree.
+bool ResourceModule::ParseHeaders(std::string& error) {
+    ByteCursor cursor(bytes_);
+    if (bytes_.size() < pe::kDosHeaderSize || cursor.U16() != pe::kDosSignature) {
+        error = "not a PE file: no MZ signature";
+        return false;
+    }
+    cursor.Seek(pe::kDosNewHeaderOffset);
+    const std::uint64_t peOffset = cursor.U32();
+    cursor.Seek(peOffset);
+    if (!cursor.Fits(4 + pe::kCoffHeaderSize)) {
+        error = "not a PE file: the PE header offset lies outside the file";
+        return false;
+    }
+    if (cursor.U32() != pe::kPeSignature) {
+        error = "not a PE file: no PE signature";
+        return false;
+    }
+    const std::uint64_t coff = cursor.offset();
+    cursor.Seek(coff + pe::kCoffSectionCount);
+    const std::uint16_t sectionCount = cursor.U16();
+    cursor.Seek(coff + pe::kCoffOptionalHeaderSize);
+    const std::uint16_t optionalSize = cursor.U16();
+    const std::uint64_t optional = coff + pe::kCoffHeaderSize;
+
+    // The optional header: only its magic and the resource entry of its data directories.
+    cursor.Seek(optional);
+    if (optionalSize < 2 || !cursor.Fits(optionalSize)) {
+        error = "the optional header runs past the end of the file";
+        return false;
+    }
+    const std::uint16_t magic = cursor.U16();
+    if (magic != pe::kMagicPe32 && magic != pe::kMagicPe32Plus) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%X", magic);
+        error = std::string("unknown optional header magic ") + hex;
+        return false;
+    }
+    pe32Plus_ = magic == pe::kMagicPe32Plus;
+    const std::uint64_t rvaCountOffset =
+        pe32Plus_ ? pe::kPe32PlusRvaCountOffset : pe::kPe32RvaCountOffset;
+    if (optionalSize < rvaCountOffset + 4) {
+        error = "the optional header is too short for its data directories";
+        return false;
+    }
+    cursor.Seek(optional + rvaCountOffset);
+    const std::uint64_t directoryCount = cursor.U32();
+    if (rvaCountOffset + 4 + directoryCount * pe::kDataDirectorySize > optionalSize) {
+        error = "the data directories run past the optional header";
+        return false;
+    }
+    std::uint32_t resourceRva = 0, resourceSize = 0;
+    if (directoryCount > pe::kResourceDataDirectory) {
+        cursor.Seek(optional + rvaCountOffset + 4 +
+                    pe::kResourceDataDirectory * pe::kDataDirectorySize);
+        resourceRva = cursor.U32();
+        resourceSize = cursor.U32();
+    }
+
+    // The section table, and every section's bytes inside the file.
+    if (sectionCount > pe::kMaxSections) {
+        error = "too many sections (" + std::to_string(sectionCount) + ")";
+        return false;
+    }
+    cursor.Seek(optional + optionalSize);
+    if (!cursor.Fits(std::uint64_t{sectionCount} * pe::kSectionHeaderSize)) {
+        error = "the section table runs past the end of the file";
+        return false;
+    }
+    for (std::uint16_t i = 0; i < sectionCount; ++i) {
+        const std::span<const std::uint8_t> header = cursor.Bytes(pe::kSectionHeaderSize);
+        ByteCursor field(header, pe::kSectionVirtualSize);
+        const std::uint32_t virtualSize = field.U32();
+        const std::uint32_t virtualAddress = field.U32();
+        const std::uint32_t rawSize = field.U32();
+        const std::uint32_t rawPointer = field.U32();
+        if (rawSize != 0 && std::uint64_t{rawPointer} + rawSize > bytes_.size()) {
+            error = "section " + SectionName(header.first(8)) + " lies outside the file";
+            return false;
+        }
+        // Only the part of a section that the file holds can be read.
+        std::uint32_t backed = rawSize;
+        if (virtualSize != 0 && virtualSize < backed) backed = virtualSize;
+        if (std::uint64_t{virtualAddress} + backed > 0xFFFFFFFFu) {
+            error = "section " + SectionName(header.first(8)) + " ends past the address space";
+            return false;
+        }
+        sections_.push_back({virtualAddress, backed, rawPointer});
+    }
+
+    if (resourceRva == 0) return true;  // an image without resources: every look-up finds nothing
+    // The resource tree may reach to the end of the section that holds its root.
+    for (const Section& s : sections_) {
+        if (resourceRva >= s.virtualAddress && resourceRva - s.virtualAddress < s.size) {
+            const std::uint32_t start = resourceRva - s.virtualAddress;
+            resources_ =
+                std::span<const std::uint8_t>(bytes_).subspan(s.fileOffset + start, s.size - start);
+            break;
+        }
+    }
+    if (resources_.empty() || resourceSize > resources_.size()) {
+        error = "resource directory outside the file";
+        resources_ = {};
+        return false;
+    }
+    TreeCheck check;
+    check.levelOf[0] = 0;
+    check.entryBudget = resources_.size() / pe::kResourceEntrySize;
+    if (!CheckDirectory(0, 0, check, error)) {
+        resources_ = {};
+        return false;
+    }
+    return true;
+}
+
+bool ResourceModule::CheckDirectory(std::uint32_t offset, int level, TreeCheck& check,
+                                    std::string& error) const {
+    ByteCursor cursor(resources_, offset);
+    if (!cursor.Fits(pe::kResourceDirectorySize)) {
+        error = "a resource directory lies outside the resource section";
+        return false;
+    }
+    cursor.Skip(pe::kResourceNamedCount);
+    const std::uint64_t count = std::uint64_t{cursor.U16()} + cursor.U16();
+    if (!cursor.Fits(count * pe::kResourceEntrySize)) {
+        error = "the entries of a resource directory run past the end of the resource section";
+        return false;
+    }
+    if (count > check.entryBudget) {
+        error = "the resource directory holds more entries than its section has room for";
+        return false;
+    }
+    check.entryBudget -= count;
+
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint32_t name = cursor.U32();
+        const std::uint32_t target = cursor.U32();
+        if (name & pe::kResourceHighBit) {
+            ByteCursor text(resources_, name & ~pe::kResourceHighBit);
+            text.Skip(std::uint64_t{text.U16()} * 2);
+            if (!text.ok()) {
+                error = "a resource name lies outside the resource section";
+                return false;
+            }
+        }
+        const bool isDirectory = (target & pe::kResourceHighBit) != 0;
+        const std::uint32_t targetOffset = target & ~pe::kResourceHighBit;
+        if (level + 1 < pe::kResourceLevels) {
+            if (!isDirectory) {
+                error = "a resource type or name entry points to data instead of a directory";
+                return false;
+            }
+            const auto [seen, added] = check.levelOf.try_emplace(targetOffset, level + 1);
+            if (seen->second != level + 1) {
+                error = "the resource directory loops back on itself";
+                return false;
+            }
+            if (added && !CheckDirectory(targetOffset, level + 1, check, error)) return false;
+            continue;
+        }
+        if (isDirectory) {
+            error = "a resource language entry points to a directory instead of data";
+            return false;
+        }
+        ByteCursor data(resources_, targetOffset);
+        const std::uint32_t rva = data.U32();
+        const std::uint32_t size = data.U32();
+        if (!data.Fits(pe::kResourceDataEntrySize - 8)) {
+            error = "a resource data entry lies outside the resource section";
+            return false;
+        }
+        if (!MapRva(rva, size)) {
+            error = "the data of a resource lies outside the file";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceModule::MapRva(std::uint32_t rva,
+                                                                    std::uint32_t size) const {
+    for (const Section& s : sections_) {
+        if (rva < s.virtualAddress) continue;
+        const std::uint64_t start = rva - s.virtualAddress;
+        if (start <= s.size && size <= s.size - start)
+            return std::span<const std::uint8_t>(bytes_).subspan(s.fileOffset + start, size);
+    }
+    return std::nullopt;
+}
+
+// Resource names are counted UTF-16 strings; like the platform, compare ASCII letters without
+// regard to case.
+bool ResourceModule::NameEquals(std::uint32_t nameOffset, std::string_view name) const {
+    ByteCursor text(resources_, nameOffset);
+    const std::uint16_t length = text.U16();
+    if (!text.Fits(std::uint64_t{length} * 2) || length != name.size()) return false;
+    for (char c : name) {
+        const std::uint16_t unit = text.U16();
+        if (unit >= 0x80 || AsciiUpper(unit) != AsciiUpper(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+// The target offset of the entry of `directory` that matches `key`.
+std::optional<std::uint32_t> ResourceModule::FindEntry(std::uint32_t directory,
+                                                       const EntryKey& key) const {
+    ByteCursor cursor(resources_, directory);
+    cursor.Skip(pe::kResourceNamedCount);
+    const std::uint32_t count = std::uint32_t{cursor.U16()} + cursor.U16();
+    for (std::uint32_t i = 0; i < count && cursor.ok(); ++i) {
+        const std::uint32_t name = cursor.U32();
+        const std::uint32_t target = cursor.U32();
+        if (!cursor.ok()) break;
+        const bool named = (name & pe::kResourceHighBit) != 0;
+        if (named != key.byName) continue;
+        if (named ? NameEquals(name & ~pe::kResourceHighBit, key.name) : name == key.id)
+            return target & ~pe::kResourceHighBit;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceModule::Find(const EntryKey& type,
+                                                                  std::uint32_t id) const {
+    if (resources_.empty()) return std::nullopt;
+    const auto names = FindEntry(0, type);
+    if (!names) return std::nullopt;
+    const auto languages = FindEntry(*names, EntryKey{.name = {}, .id = id});
+    if (!languages) return std::nullopt;
+    // The first language listed.
+    ByteCursor cursor(resources_, *languages);
+    cursor.Skip(pe::kResourceNamedCount);
+    const std::uint32_t count = std::uint32_t{cursor.U16()} + cursor.U16();
+    cursor.Skip(4);
+    const std::uint32_t dataEntry = cursor.U32();
+    if (count == 0 || !cursor.ok()) return std::nullopt;
+    ByteCursor data(resources_, dataEntry);
+    const std::uint32_t rva = data.U32();
+    const std::uint32_t size = data.U32();
+    if (!data.ok()) return std::nullopt;
+    return MapRva(rva, size);
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceModule::LoadRawResource(
+    std::string_view typeName, std::uint32_t id) const {
+    return Find(EntryKey{.name = typeName, .id = 0, .byName = true}, id);
+}
+
+std::optional<std::span<const std::uint8_t>> ResourceModule::LoadRawResource(
+    std::uint32_t typeId, std::uint32_t id) const {
+    return Find(EntryKey{.name = {}, .id = typeId}, id);
+}
+
+std::optional<DibImage> ResourceModule::LoadBitmap(std::uint32_t id, std::string* error) const {
+    const auto dib = LoadRawResource(pe::kResourceTypeBitmap, id);
+    std::string reason;
+    if (!dib) {
+        reason = "no bitmap " + std::to_string(id);
+    } else if (auto image = ParseDib(*dib, reason)) {
+        return image;
+    } else {
+        reason = "bitmap " + std::to_string(id) + ": " + reason;
+    }
+    if (error) *error = std::move(reason);
+    return std::nullopt;
+}
+
+std::optional<std::string> ResourceModule::LoadString(std::uint32_t id,
+                                                      std::size_t bufferSize) const {
+    // Strings live in blocks of sixteen: block id / 16 + 1, entry id % 16, each entry a count
+    // of UTF-16 units followed by the units.
+    if (id > 0xFFFF || bufferSize < 2) return std::nullopt;
+    const auto block = LoadRawResource(pe::kResourceTypeString, id / pe::kStringsPerBlock + 1);
+    if (!block) return std::nullopt;
+    ByteCursor cursor(*block);
+    for (std::uint32_t i = 0; i < id % pe::kStringsPerBlock; ++i)
+        cursor.Skip(std::uint64_t{cursor.U16()} * 2);
+    const std::uint16_t length = cursor.U16();
+    if (!cursor.Fits(std::uint64_t{length} * 2)) return std::nullopt;
+
+    const std::size_t keep = std::min<std::size_t>(length, bufferSize - 1);
+    std::vector<std::uint16_t> units;
+    units.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) {
+        const std::uint16_t unit = cursor.U16();
+        if (unit == 0) break;  // the caller's text ends at a NUL
+        units.push_back(unit);
+    }
+    // A cut must not leave half a surrogate pair behind.
+    if (units.size() == keep && keep < length && IsHighSurrogate(units.back()) &&
+        IsLowSurrogate(cursor.U16()))
+        units.pop_back();
+    if (units.empty()) return std::nullopt;
+    return Utf16ToUtf8(units);
+}
+
+}  // namespace pallow
