@@ -163,29 +163,30 @@ private:
 
 }  // namespace
 
-std::map<int, std::string> ReadStringTable(const std::string& path) {
+std::string ReadScriptText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read " + path);
     std::ostringstream text;
     text << file.rdbuf();
-    return ScriptReader(text.str(), path).Read();
+    return text.str();
 }
 
-void WriteStringTable(const std::map<int, std::string>& entries, const std::string& comment,
-                      const std::string& path) {
+std::map<int, std::string> ReadStringTable(const std::string& path) {
+    return ScriptReader(ReadScriptText(path), path).Read();
+}
+
+std::string StringTableText(const std::map<int, std::string>& entries, const std::string& comment) {
     std::ostringstream out;
     std::istringstream lines(comment);
     for (std::string line; std::getline(lines, line);) out << "// " << line << "\n";
-    out << "\nSTRINGTABLE\nBEGIN\n";
+    out << "STRINGTABLE\nBEGIN\n";
     for (const auto& [id, text] : entries) {
         std::string quoted;
         for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
         out << "    " << id << ", \"" << quoted << "\"\n";
     }
     out << "END\n";
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    if (!file) throw std::runtime_error("cannot write " + path);
+    return out.str();
 }
 
 }  // namespace pallow::locgen

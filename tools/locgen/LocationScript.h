@@ -30,8 +30,10 @@ std::string FormatLocationRect(const LocRect& r);
 // syntax error or an id given twice.
 std::map<int, std::string> ReadStringTable(const std::string& path);
 
-// Writes one STRINGTABLE block; the header comment goes first.
-void WriteStringTable(const std::map<int, std::string>& entries, const std::string& comment,
-                      const std::string& path);
+// The text of a script file, as read.
+std::string ReadScriptText(const std::string& path);
+
+// One STRINGTABLE block as script text; the header comment goes first.
+std::string StringTableText(const std::map<int, std::string>& entries, const std::string& comment);
 
 }  // namespace pallow::locgen

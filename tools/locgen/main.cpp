@@ -1,6 +1,6 @@
 // locgen: draws the Oak Parlour location — its room in each light, the sprite sheet and its
 // mask — checks its layout against the resource script, and writes the pictures and the
-// generated part of the script for the resource compiler.
+// script to compile: the given one with the rectangles that follow from the art added.
 //
 //   locgen --script Location.rc --fonts DIR --out DIR [--preview DIR]
 //
@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,12 @@ QFont LoadFont(const std::string& file) {
 // Each view, in order from 151: its light. The background is the first of them.
 const std::vector<RoomLight> kViews = {RoomLight::kLamplight, RoomLight::kAfternoon};
 
+void WriteTextFile(const std::string& text, const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file) throw std::runtime_error("cannot write " + path);
+}
+
 void SavePng(const QImage& image, const std::string& path) {
     if (!image.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
 }
@@ -110,12 +117,15 @@ int Run(const Options& o) {
     WriteBmp24(sheet, o.out + "/sprites.bmp");
     WriteBmp8Grey(mask, o.out + "/mask.bmp");
 
+    // The script to compile: the location's own, with the generated rectangles after it.
     std::map<int, std::string> generated;
     for (const auto& [id, r] : sprites.rects) generated[id] = FormatLocationRect(r);
-    WriteStringTable(generated,
-                     "Made by locgen: where each sprite lies in the sheet, and the offsets of the\n"
-                     "glyphs on the card faces and of the counts on the piles, which follow from the art.",
-                     o.out + "/Sprites.rc");
+    const std::string whole =
+        ReadScriptText(o.script) + "\n" +
+        StringTableText(generated,
+                        "Added by locgen: where each sprite lies in the sheet, and the offsets of the glyphs\n"
+                        "on the card faces and of the counts on the piles, which follow from the art.");
+    WriteTextFile(whole, o.out + "/Location.rc");
 
     if (!o.preview.empty()) {
         // The banner is written in the program's plain face; the bold one stands in without it.
