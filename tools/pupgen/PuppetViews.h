@@ -1,0 +1,61 @@
+#pragma once
+// The three views of a puppet (seat 2 on the left, seat 3 across, seat 4 on the right) as the
+// plug-in holds them: each view's layer pictures and masks, the cells of its strips and the
+// rectangles the table reads, all worked out from renderings of the character in each state.
+
+#include "tools/pupgen/Bitmaps.h"
+#include "tools/pupgen/Character.h"
+
+#include <QImage>
+
+#include <array>
+#include <string>
+
+namespace pallow::pupgen {
+
+// A rectangle of the scene or of a strip; right and bottom exclusive. The plug-in writes it as
+// "top,left,bottom,right".
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool Contains(const Rect& r) const {
+        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
+    }
+    bool Intersects(const Rect& r) const {
+        return r.left < right && left < r.right && r.top < bottom && top < r.bottom;
+    }
+    std::string Format() const;
+};
+
+struct Layer {
+    IndexedImage colour;
+    IndexedImage mask;  // MaskPalette: 0 opaque .. 255 transparent
+};
+
+struct ViewArt {
+    const char* name;     // "left", "across", "right"
+    int offset;           // seat offset of the resource ids: 0, 2, 4
+    Rect base, pose;      // scene positions of the base and pose pictures
+    Rect eyes, mouth, expression;
+    Rect infoHit;         // 6500
+    Rect anchor;          // 6510: left and top used
+    std::array<Rect, 3> expressionCells;  // 6100, 6105, 6110 in the expression strip
+    std::array<Rect, 2> mouthCells;       // 6400, 6410 in the mouth strip
+    Layer baseLayer, expressionStrip, eyesLooking, eyesClosed, pose1, pose2, mouthStrip;
+};
+
+// The base and pose places of each view on the scene: the program's own puppet layout,
+// so our puppets sit where its picture puppets do.
+Rect BasePlace(int view);
+Rect PosePlace(int view);
+
+// Draws the character in every state for every view and cuts the layers. Throws
+// std::runtime_error when a picture does not come out the size its place requires, or a layer
+// breaks a rule the table's drawing relies on (eyes and mouth apart, inside the opaque face).
+std::array<ViewArt, 3> BuildViews(const Look& look);
+
+// The 160 x 100 picture the dialogs show.
+QImage BuildThumbnail(const Look& look);
+
+}  // namespace pallow::pupgen
