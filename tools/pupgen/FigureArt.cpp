@@ -99,7 +99,9 @@ private:
     }
 
     QColor SleeveColour() const {
-        return k_.outfit_style == Outfit::kOveralls ? k_.outfit2 : k_.outfit;
+        // Checked shirt sleeves under overalls, navy sleeves on a striped jersey.
+        const bool second = k_.outfit_style == Outfit::kOveralls || k_.outfit_style == Outfit::kStripes;
+        return second ? k_.outfit2 : k_.outfit;
     }
 
     void Torso() {

@@ -271,10 +271,10 @@ QImage BuildThumbnail(const Look& look) {
         g.setColorAt(1, look.backdrop.darker(115));
         p.fillRect(image.rect(), g);
         FigureFrame f;
-        f.origin = QPointF(80, 16);
-        f.scale = 0.52;
+        f.origin = QPointF(80, 19);
+        f.scale = 0.5;
         f.turn = 0.2;
-        f.bottom = (100 - 16) / 0.52 + 40;  // the body runs past the lower edge
+        f.bottom = (100 - 19) / 0.5 + 120;  // the body, and the folded arms, run past the lower edge
         DrawFigure(p, look, FigureState{Eyes::kOpen, Mouth::kClosed, Mood::kPleased, 0}, f);
     }
     if (image.width() != 160 || image.height() != 100) throw std::runtime_error("the thumbnail must be 160 x 100");
