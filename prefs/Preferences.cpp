@@ -8,6 +8,7 @@ std::uint8_t gFlashScoreboard = 1;
 std::uint8_t gTalkingPuppets = 1;
 std::uint8_t gSoundEffects = 1;
 std::uint8_t gClearScorePadEachGame = 0;
+std::int16_t gBubbleDuration = 270;
 
 std::uint32_t gSoloWon = 0;
 std::uint32_t gSoloLost = 0;
@@ -22,6 +23,7 @@ void ResetPreferences() {
     gTalkingPuppets = 1;
     gSoundEffects = 1;
     gClearScorePadEachGame = 0;
+    gBubbleDuration = 270;
     gSoloWon = 0;
     gSoloLost = 0;
     gSoloPlayed = 0;

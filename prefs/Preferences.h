@@ -18,6 +18,8 @@ extern std::uint8_t gTalkingPuppets;
 extern std::uint8_t gSoundEffects;
 // "Clear score pad before each new game".
 extern std::uint8_t gClearScorePadEachGame;
+// How long a speech bubble stays, in ticks of 1/60 s.
+extern std::int16_t gBubbleDuration;
 
 // The solo record: games won, lost and played, and the current run of wins or losses.
 extern std::uint32_t gSoloWon;
