@@ -221,7 +221,7 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
 
     // The info bubble opens on a click on the head; speech bubbles point at its top.
     view.infoHit = SceneOfFigure(spec, HeadBox(), mirror);
-    const QPointF tip = spec.scale < 1 ? QPointF(30, -12) : QPointF(36, -8);
+    const QPointF tip = spec.scale < 1 ? QPointF(30, -12) : QPointF(58, 0);
     const Rect tipRect = SceneOfFigure(spec, QRectF(tip, QSizeF(0, 0)), mirror);
     view.anchor = Rect{tipRect.left, tipRect.top + 25, 0, 0};
     view.anchor.right = view.anchor.left;  // only left and top are read
