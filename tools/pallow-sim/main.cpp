@@ -304,9 +304,13 @@ class Simulator {
 
             const Seat bidder = gBidder;
             const BidValue before = gBids[bidder];
-            bool legal[6] = {};
-            for (int bid : {0, 2, 3, 4, 5}) legal[bid] = IsLegalBid(bidder, bid);
             const std::uint8_t phase = gGamePhase;
+            // What the bidder may bid, taken before the step that may record the bid; only a
+            // bidding step of a seat yet to bid can record one.
+            bool legal[6] = {};
+            if (phase == kPhaseBidding && before == kBidNotYet) {
+                for (int bid : {0, 2, 3, 4, 5}) legal[bid] = IsLegalBid(bidder, bid);
+            }
 
             Step(input);
             if (release.kind != TableInput::kNone) Step(release);
