@@ -1,0 +1,62 @@
+#pragma once
+// The senders of the peer messages and the two common sends they go through, on the program's
+// NetSprocket instance. Every sender does nothing without a game (a null reference).
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "net/PeerMessages.h"
+#include "platform/NetSprocket.h"
+
+namespace pallow {
+
+// "A network interruption has occurred, ... (NSpMessage_Send of message type %d/%d returned %d)":
+// the code with its four bytes reversed, the code, the error.
+std::string SendFailureText(std::int32_t code, OSStatus error);
+extern const char* const kNullGameSendFailureText;
+
+// The common send of the peer game: NSpMessage_Send, and on an error a message box with the
+// failure text; nothing is retried. Returns NetSprocket's result (0 = sent).
+OSStatus NSHSendMessage(NSpGameReference game, std::span<const std::uint8_t> message,
+                        NSpFlags flags);
+// The lobby client's common send, which the trump, profile, picture and custom-puppet messages use
+// too: the same, but without a game it shows the null-reference text and returns 1.
+OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> message,
+                        NSpFlags flags);
+
+void NSHSendGameRestartMessage(NSpGameReference game, NSpPlayerID recipient);  // self-send
+void NSHSendPlayBeginMessage(NSpGameReference game, NSpPlayerID recipient,
+                             const PlayBeginBody& body);
+void NSHSendPlayCardMessage(NSpGameReference game, NSpPlayerID recipient, NSpPlayerID playerId,
+                            std::int16_t slot);
+// The text is cut to 255 characters and converted to Mac Roman in the caller's string.
+void NSHSendChatMessage(NSpGameReference game, NSpPlayerID recipient, std::string& text);
+void NSHSendDealMessage(NSpGameReference game, NSpPlayerID recipient, const DealBody& body);
+void NSHSendHandInfoMessage(NSpGameReference game, NSpPlayerID recipient, const DealBody& body);
+void NSHSendRulesMessage(NSpGameReference game, NSpPlayerID recipient, const GameRules& rules);
+void NSHSendLocationMessage(NSpGameReference game, NSpPlayerID recipient, std::string_view name,
+                            std::int16_t word);
+void NSHSendBidMessage(NSpGameReference game, NSpPlayerID recipient, NSpPlayerID playerId,
+                       BidValue bid);
+void NSHSendPlayerListMessage(NSpGameReference game, NSpPlayerID recipient,
+                              const PlayerListRecord& record);
+void NSHSendRatingPointsMessage(NSpGameReference game, NSpPlayerID recipient, std::int32_t rating);
+void NSHSendPlayerReadyMessage(NSpGameReference game, NSpPlayerID recipient);
+void NSHSendPlayerRemoveMessage(NSpGameReference game, NSpPlayerID playerId);  // to all
+void NSHSendPlayerAddComputerMessage(NSpGameReference game,
+                                     const PlayerAddComputerBody& body);  // to all
+OSStatus NSHSendWantZKPuppetMessage(NSpGameReference game, NSpPlayerID recipient, std::int32_t view,
+                                    std::int32_t timestamp, std::int32_t imageIndex,
+                                    std::int32_t chunkIndex);
+void NSHSendTrumpMessage(NSpGameReference game, NSpPlayerID recipient, std::uint8_t suit,
+                         NSpPlayerID playerId);
+// An empty picture tells the others that this player has none. A picture too long for its 16-bit
+// length is not sent.
+void NSHSendMumkinImageMessage(NSpGameReference game, NSpPlayerID recipient,
+                               std::span<const std::uint8_t> jpeg);
+// To the host.
+void NSHSendPlayerProfileMessage(NSpGameReference game, const PlayerProfileBody& profile);
+
+}  // namespace pallow
