@@ -1,5 +1,7 @@
 #include "rules/Scoring.h"
 
+#include <array>
+
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 
@@ -31,6 +33,26 @@ int PendingTrickWinner() {
 
 bool DeclarerBidSmudge() { return IsValidSeat(gDeclarer) && gBids[gDeclarer] == kBidSmudge; }
 
+// The seat that took a trick the caller knows is complete (below CompletedTrickCount()), -1 for
+// none: the loops over the completed tricks count them once, not once per trick.
+int WinnerOfCompletedTrick(int trick) {
+    if (trick == gTrickNumber && IsCurrentTrickPending()) return PendingTrickWinner();
+    const int winner = gTrickWinners[trick];
+    return IsValidSeat(winner) ? winner : -1;
+}
+
+// Game points each seat 1..4 took in the completed tricks, from one pass over them.
+std::array<int, 5> GamePointsOfSeats() {
+    std::array<int, 5> points{};
+    const int count = CompletedTrickCount();
+    for (int t = 0; t < count; ++t) {
+        const int winner = WinnerOfCompletedTrick(t);
+        if (winner == -1) continue;
+        for (int s = 1; s <= 4; ++s) points[winner] += CardGamePoints(gTricks[t][s]);
+    }
+    return points;
+}
+
 }  // namespace
 
 int CompletedTrickCount() {
@@ -42,9 +64,7 @@ int CompletedTrickCount() {
 
 int CompletedTrickWinner(int trick) {
     if (trick < 0 || trick >= CompletedTrickCount()) return -1;
-    if (trick == gTrickNumber && IsCurrentTrickPending()) return PendingTrickWinner();
-    const int winner = gTrickWinners[trick];
-    return IsValidSeat(winner) ? winner : -1;
+    return WinnerOfCompletedTrick(trick);
 }
 
 int CompletedTricksWon(int seat) {
@@ -76,7 +96,7 @@ int SeatWithHigh(bool& isFinal) {
         const int high = HighestOfSuitInTrick(gTricks[t], gTrump);
         if (high > best) {
             best = high;
-            result = CompletedTrickWinner(t);
+            result = WinnerOfCompletedTrick(t);
         }
     }
     isFinal = best != -1 && best == MakeCard(kRankAce, gTrump);
@@ -92,7 +112,7 @@ int SeatWithLow(bool& isFinal) {
         const int low = LowestOfSuitInTrick(gTricks[t], gTrump);
         if (low != -1 && low < lowest) {
             lowest = low;
-            result = CompletedTrickWinner(t);
+            result = WinnerOfCompletedTrick(t);
         }
     }
     isFinal = lowest != kCardAboveAll && lowest == MakeCard(0, gTrump);
@@ -107,7 +127,7 @@ int SeatWithJack(bool& isFinal) {
     for (int t = 0; t < count; ++t) {
         if (TrickHasCard(gTricks[t], jack)) {
             isFinal = true;
-            return CompletedTrickWinner(t);
+            return WinnerOfCompletedTrick(t);
         }
     }
     return -1;
@@ -115,22 +135,17 @@ int SeatWithJack(bool& isFinal) {
 
 int GamePointsTaken(int seat) {
     if (!IsValidSeat(seat)) return 0;
-    int points = 0;
-    const int count = CompletedTrickCount();
-    for (int t = 0; t < count; ++t) {
-        if (CompletedTrickWinner(t) != seat) continue;
-        for (int s = 1; s <= 4; ++s) points += CardGamePoints(gTricks[t][s]);
-    }
-    return points;
+    return GamePointsOfSeats()[static_cast<std::size_t>(seat)];
 }
 
 int TeamGamePoints(int seatA, int seatB) { return GamePointsTaken(seatA) + GamePointsTaken(seatB); }
 
 int SeatWithGame(bool& isFinal) {
+    const std::array<int, 5> taken = GamePointsOfSeats();
     int best = 0;
     int result = -1;
     for (int s = 1; s <= 4; ++s) {
-        const int points = GamePointsTaken(s);
+        const int points = taken[static_cast<std::size_t>(s)];
         if (points > best) {
             best = points;
             result = s;
@@ -157,8 +172,9 @@ int TeamWithJack(bool& isFinal) { return TeamOfSeat(SeatWithJack(isFinal)); }
 
 int TeamWithGame(bool& isFinal) {
     isFinal = CompletedTrickCount() == kTricksPerHand;
-    const int first = TeamGamePoints(1, 3);
-    const int second = TeamGamePoints(2, 4);
+    const std::array<int, 5> taken = GamePointsOfSeats();
+    const int first = taken[1] + taken[3];
+    const int second = taken[2] + taken[4];
     if (first > second) return 0;
     if (first < second) return 1;
     return -1;
