@@ -350,39 +350,23 @@ void HandEngine::RefreshHandRow() {
     pad.SetHighBid(gBids[bidder]);
     if (gGamePhase != kPhasePlay) return;
 
-    bool isFinal = false;
+    // Each point is worked out once; the bidder's count is read from the same answers.
+    const bool partners = gRules.partners != 0;
+    const PointHolders points = partners ? TeamPointHolders() : SeatPointHolders();
+    pad.SetHighPoint(points.holder[0], points.isFinal[0]);
+    pad.SetLowPoint(points.holder[1], points.isFinal[1]);
+    pad.SetJackPoint(points.holder[2], points.isFinal[2]);
+    pad.SetGamePoint(points.holder[3], points.isFinal[3]);
+    pad.SetSmudgePoint(points.holder[4], points.isFinal[4]);
+    int bidderSide = -1;
+    if (IsValidSeat(gDeclarer)) bidderSide = partners ? TeamOfSeat(gDeclarer) : gDeclarer;
     int finalPoints = 0;
-    if (gRules.partners) {
-        int holder = TeamWithHigh(isFinal);
-        pad.SetHighPoint(holder, isFinal);
-        holder = TeamWithLow(isFinal);
-        pad.SetLowPoint(holder, isFinal);
-        holder = TeamWithJack(isFinal);
-        pad.SetJackPoint(holder, isFinal);
-        holder = TeamWithGame(isFinal);
-        pad.SetGamePoint(holder, isFinal);
-        holder = TeamWithSmudge(isFinal);
-        pad.SetSmudgePoint(holder, isFinal);
-        const int points = IsValidSeat(gDeclarer)
-                               ? TeamPointsWon(gDeclarer, PartnerSeat(gDeclarer), finalPoints)
-                               : 0;
-        pad.SetPointsOfBidder(points, finalPoints);
-    } else {
-        int holder = SeatWithHigh(isFinal);
-        pad.SetHighPoint(holder, isFinal);
-        holder = SeatWithLow(isFinal);
-        pad.SetLowPoint(holder, isFinal);
-        holder = SeatWithJack(isFinal);
-        pad.SetJackPoint(holder, isFinal);
-        holder = SeatWithGame(isFinal);
-        pad.SetGamePoint(holder, isFinal);
-        holder = SeatWithSmudge(isFinal);
-        pad.SetSmudgePoint(holder, isFinal);
-        const int points = IsValidSeat(gDeclarer) ? PlayerPointsWon(gDeclarer, finalPoints) : 0;
-        pad.SetPointsOfBidder(points, finalPoints);
-    }
+    const int bidderPoints = CountPointsHeld(points, bidderSide, finalPoints);
+    pad.SetPointsOfBidder(bidderPoints, finalPoints);
+
+    const std::array<int, 5> taken = GamePointsOfSeats();
     for (Seat seat = 1; seat <= 4; ++seat) {
-        pad.SetGamePoints(seat, static_cast<std::int16_t>(GamePointsTaken(seat)));
+        pad.SetGamePoints(seat, static_cast<std::int16_t>(taken[seat]));
     }
 }
 

@@ -41,7 +41,8 @@ int WinnerOfCompletedTrick(int trick) {
     return IsValidSeat(winner) ? winner : -1;
 }
 
-// Game points each seat 1..4 took in the completed tricks, from one pass over them.
+}  // namespace
+
 std::array<int, 5> GamePointsOfSeats() {
     std::array<int, 5> points{};
     const int count = CompletedTrickCount();
@@ -52,8 +53,6 @@ std::array<int, 5> GamePointsOfSeats() {
     }
     return points;
 }
-
-}  // namespace
 
 int CompletedTrickCount() {
     if (gTrickNumber < 0) return 0;
@@ -196,32 +195,44 @@ namespace {
 
 using PointQuery = int (*)(bool&);
 
-int CountPointsHeld(const PointQuery (&queries)[5], int holder, int& finalCount) {
+constexpr PointQuery kSeatPoints[kPointKinds] = {SeatWithHigh, SeatWithLow, SeatWithJack,
+                                                 SeatWithGame, SeatWithSmudge};
+constexpr PointQuery kTeamPoints[kPointKinds] = {TeamWithHigh, TeamWithLow, TeamWithJack,
+                                                 TeamWithGame, TeamWithSmudge};
+
+PointHolders AskEachPoint(const PointQuery (&queries)[kPointKinds]) {
+    PointHolders points{};
+    for (int i = 0; i < kPointKinds; ++i) {
+        bool isFinal = false;
+        points.holder[static_cast<std::size_t>(i)] = queries[i](isFinal);
+        points.isFinal[static_cast<std::size_t>(i)] = isFinal;
+    }
+    return points;
+}
+
+}  // namespace
+
+PointHolders SeatPointHolders() { return AskEachPoint(kSeatPoints); }
+PointHolders TeamPointHolders() { return AskEachPoint(kTeamPoints); }
+
+int CountPointsHeld(const PointHolders& points, int holder, int& finalCount) {
     int held = 0;
     finalCount = 0;
-    for (PointQuery query : queries) {
-        bool isFinal = false;
-        if (holder != -1 && query(isFinal) == holder) {
-            ++held;
-            if (isFinal) ++finalCount;
-        }
+    if (holder == -1) return 0;
+    for (int i = 0; i < kPointKinds; ++i) {
+        if (points.holder[static_cast<std::size_t>(i)] != holder) continue;
+        ++held;
+        if (points.isFinal[static_cast<std::size_t>(i)]) ++finalCount;
     }
     return held;
 }
 
-constexpr PointQuery kSeatPoints[5] = {SeatWithHigh, SeatWithLow, SeatWithJack, SeatWithGame,
-                                       SeatWithSmudge};
-constexpr PointQuery kTeamPoints[5] = {TeamWithHigh, TeamWithLow, TeamWithJack, TeamWithGame,
-                                       TeamWithSmudge};
-
-}  // namespace
-
 int PlayerPointsWon(int seat, int& finalCount) {
-    return CountPointsHeld(kSeatPoints, IsValidSeat(seat) ? seat : -1, finalCount);
+    return CountPointsHeld(SeatPointHolders(), IsValidSeat(seat) ? seat : -1, finalCount);
 }
 
 int TeamPointsWon(int seat, int /*otherSeat*/, int& finalCount) {
-    return CountPointsHeld(kTeamPoints, TeamOfSeat(seat), finalCount);
+    return CountPointsHeld(TeamPointHolders(), TeamOfSeat(seat), finalCount);
 }
 
 int PlayerHandScore(int seat) {

@@ -5,6 +5,8 @@
 // cannot change. Seat queries answer 1..4, team queries 0 (seats 1 and 3) or 1 (seats 2 and 4), -1
 // for none.
 
+#include <array>
+
 #include "rules/Cards.h"
 
 namespace pallow {
@@ -34,6 +36,21 @@ int TeamWithSmudge(bool& isFinal);
 // Game points of all cards in the completed tricks the seat took.
 int GamePointsTaken(int seat);
 int TeamGamePoints(int seatA, int seatB);
+// GamePointsTaken of seats 1..4 (index 0 unused) from one pass over the tricks.
+std::array<int, 5> GamePointsOfSeats();
+
+// Who holds High, Low, Jack, Game and Smudge, in that order, as the Seat... or Team... queries
+// answer them, with their isFinal flags: for asking each point once and reading it several times.
+constexpr int kPointKinds = 5;
+struct PointHolders {
+    std::array<int, kPointKinds> holder;
+    std::array<bool, kPointKinds> isFinal;
+};
+PointHolders SeatPointHolders();
+PointHolders TeamPointHolders();
+// How many of the points the holder (a seat or team as in `points`, -1 for nobody) holds;
+// finalCount receives how many of those are final.
+int CountPointsHeld(const PointHolders& points, int holder, int& finalCount);
 
 // How many of High, Low, Jack, Game and Smudge the seat (or its team) holds; finalCount receives
 // how many of those are final. TeamPointsWon's second seat is not used: the team is that of seat.
