@@ -334,10 +334,10 @@ PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situati
     }
 }
 
-PlayTactic ChooseTactic(int seat, const Hand& hand, int skill) {
-    TemporaryTrump trump(hand);
-    Hand cards;
-    CollectPlayableCards(hand, cards);
+namespace {
+
+// ChooseTactic once the cards the rules allow are collected (and trump, if unnamed, assumed).
+PlayTactic ChooseTacticAmong(int seat, const Hand& cards, int skill) {
     const Trick trick = CurrentTrick();
     const int leader = TrickLeader();
     if (TrickCardOf(trick, leader) == kNoCard) return ChooseLeadTactic(seat, cards, skill);
@@ -361,6 +361,15 @@ PlayTactic ChooseTactic(int seat, const Hand& hand, int skill) {
     return ChooseFollowTactic(cards, trick, situation, skill, seat);
 }
 
+}  // namespace
+
+PlayTactic ChooseTactic(int seat, const Hand& hand, int skill) {
+    TemporaryTrump trump(hand);
+    Hand cards;
+    CollectPlayableCards(hand, cards);
+    return ChooseTacticAmong(seat, cards, skill);
+}
+
 int ChoosePlay(int seat, PlayTactic& tactic) {
     if (!IsValidSeat(seat)) return -1;
     const Hand& hand = gHands[seat];
@@ -376,7 +385,7 @@ int ChoosePlay(int seat, PlayTactic& tactic) {
         for (int i = 0; i < kHandSize && slot < 0; ++i)
             if (cards[i] != kNoCard && --k == 0) slot = i;
     } else {
-        tactic = ChooseTactic(seat, hand, skill);
+        tactic = ChooseTacticAmong(seat, cards, skill);
         slot = RunPlayTactic(seat, cards, tactic, skill, tactic);
     }
     if (slot < 0 || cards[slot] == kNoCard) {
