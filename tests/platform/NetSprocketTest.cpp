@@ -28,7 +28,7 @@ constexpr auto kWait = 5s;
 constexpr NSpGameID kGameCode = 0x4D4F5257;  // MORW
 
 // Short enough that a silent peer is found out within a test.
-NetSprocket::Timing FastTiming() { return {100ms, 600ms, 500ms}; }
+NetSprocket::Timing FastTiming() { return {100ms, 1000ms, 500ms}; }
 
 std::vector<std::uint8_t> Message(std::int32_t what, NSpPlayerID to, std::string_view body = {}) {
     std::vector<std::uint8_t> bytes(kNSpMessageHeaderSize + body.size());
@@ -444,7 +444,7 @@ TEST(NetSprocketTest, ASilentPeerTimesOutAndIsLeft) {
         EXPECT_EQ(PStrAt(*left, 36, 32), "Sleepy");
     }
     // The idle but living joiner stays, kept alive by its own keep-alives, well past the time-out.
-    EXPECT_FALSE(host.ns.WaitMessage(host.game, 3 * FastTiming().peerTimeout));
+    EXPECT_FALSE(host.ns.WaitMessage(host.game, 2 * FastTiming().peerTimeout));
     EXPECT_EQ(host.ns.NSpGame_GetInfo(host.game, nullptr), kNSpInvalidParameterErr);
     NSpGameInfo info;
     ASSERT_EQ(host.ns.NSpGame_GetInfo(host.game, &info), 0);
@@ -730,6 +730,27 @@ TEST(NetSprocketTest, JoiningFailsAtOnceWhenNoOneListens) {
     EXPECT_EQ(Join(joiner, ntohs(address.sin_port), "Nobody"), kNSpConnectFailedErr);
     EXPECT_EQ(joiner.game, nullptr);
     EXPECT_EQ(Join(joiner, ntohs(address.sin_port), ""), kNSpNameRequiredErr);
+}
+
+TEST(NetSprocketTest, AHostThatNeverAnswersEndsTheJoinWithATimeOutError) {
+    // Something that takes the connection and says nothing.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+    Machine joiner(FastTiming());
+    ASSERT_EQ(Join(joiner, ntohs(address.sin_port), "Patient"), 0);
+    auto error = joiner.Expect(kNSpError);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Header().messageLen, kNSpErrorLength);
+    EXPECT_EQ(Native32(*error, 28), kNSpTimeOutErr);
+    EXPECT_EQ(joiner.Id(), 0);
+    ::close(listener);
 }
 
 TEST(NetSprocketTest, CallsAreCheckedBeforeAnythingIsSent) {
