@@ -129,9 +129,11 @@ bool IsLegalPlay(const Hand& hand, int slot) {
         return IsTrump(card);
     }
 
+    // Following suit and trumping are always allowed; another card only from a hand void in the
+    // led suit (the hand is counted only for such a card).
     const int ledSuit = CardSuit(IsValidSeat(leader) ? trick[leader] : kNoCard);
-    if (CountCardsOfSuit(hand, ledSuit) == 0) return true;
-    return CardSuit(card) == ledSuit || IsTrump(card);
+    if (CardSuit(card) == ledSuit || IsTrump(card)) return true;
+    return CountCardsOfSuit(hand, ledSuit) == 0;
 }
 
 bool IsTrickComplete(const Trick& trick) { return CountUnplayedInTrick(trick) == 0; }
