@@ -1,11 +1,11 @@
 #include "platform/PictureFile.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "platform/ByteCursor.h"
 #include "platform/PeFormat.h"

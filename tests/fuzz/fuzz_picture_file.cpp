@@ -13,7 +13,8 @@ void Check(const pallow::DibImage& image) {
     if (image.width < 1 || image.height < 1 || image.bitsPerPixel != 24 ||
         static_cast<std::uint64_t>(image.width) * static_cast<std::uint64_t>(image.height) >
             pallow::kPictureMaxPixels ||
-        image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
         __builtin_trap();
     volatile std::uint32_t sink = 0;
     for (std::uint32_t p : image.pixels) sink = sink ^ p;  // touch every pixel

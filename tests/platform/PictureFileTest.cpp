@@ -42,7 +42,8 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x) {
 }
 
 // A BMP file: the file header, a BITMAPINFOHEADER, the palette, `gap` spare bytes, the rows.
-std::vector<std::uint8_t> Bmp(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
+std::vector<std::uint8_t> Bmp(int width, int height, int bits,
+                              const std::vector<std::uint32_t>& palette,
                               const std::vector<std::uint8_t>& rows, std::uint32_t gap = 0) {
     const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * palette.size()) + gap;
     std::vector<std::uint8_t> v = {'B', 'M'};
@@ -68,8 +69,8 @@ std::vector<std::uint8_t> Bmp(int width, int height, int bits, const std::vector
 
 // The 2 x 2 picture red, green / blue, white as bottom-up 24-bit rows padded to 8 bytes.
 std::vector<std::uint8_t> Rows24() {
-    return {255, 0, 0, 255, 255, 255, 0, 0,   // bottom: blue, white
-            0, 0, 255, 0, 255, 0, 0, 0};      // top: red, green
+    return {255, 0, 0,   255, 255, 255, 0, 0,   // bottom: blue, white
+            0,   0, 255, 0,   255, 0,   0, 0};  // top: red, green
 }
 
 int MaxDifference(const DibImage& a, const DibImage& b) {
@@ -109,13 +110,15 @@ TEST(PictureFileTest, JpegCutShortAnywhereIsRefusedNotShownHalfGrey) {
     const std::vector<std::uint8_t> bytes = Jpeg(Gradient(64, 48));
     for (std::size_t keep : {bytes.size() - 2, bytes.size() * 9 / 10, bytes.size() / 2,
                              std::size_t{200}, std::size_t{3}, std::size_t{0}}) {
-        const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(keep));
+        const std::vector<std::uint8_t> cut(bytes.begin(),
+                                            bytes.begin() + static_cast<std::ptrdiff_t>(keep));
         std::string error;
         EXPECT_FALSE(DecodeJpeg(cut, error).has_value()) << keep;
         EXPECT_FALSE(error.empty()) << keep;
     }
     std::string error;
-    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    std::vector<std::uint8_t> cut(bytes.begin(),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
     DecodeJpeg(cut, error);
     EXPECT_NE(error.find("Premature end"), std::string::npos) << error;
 }
@@ -210,10 +213,11 @@ TEST(PictureFileTest, FilesAreReadByTheirExtensionWithinTheSizeLimit) {
         const char* name;
         PictureFileKind kind;
     };
-    const Kind kinds[] = {{"a.jpg", PictureFileKind::Jpeg},     {"A.JPEG", PictureFileKind::Jpeg},
-                          {"x.y.Bmp", PictureFileKind::Bmp},    {"a.png", PictureFileKind::Other},
-                          {"a.jpg.0", PictureFileKind::Other},  {"dir.jpg/file", PictureFileKind::Other},
-                          {"noextension", PictureFileKind::Other}};
+    const Kind kinds[] = {
+        {"a.jpg", PictureFileKind::Jpeg},       {"A.JPEG", PictureFileKind::Jpeg},
+        {"x.y.Bmp", PictureFileKind::Bmp},      {"a.png", PictureFileKind::Other},
+        {"a.jpg.0", PictureFileKind::Other},    {"dir.jpg/file", PictureFileKind::Other},
+        {"noextension", PictureFileKind::Other}};
     for (const Kind& k : kinds) EXPECT_EQ(PictureFileKindOf(k.name), k.kind) << k.name;
 
     const auto folder = std::filesystem::temp_directory_path() / "pallow-picture-file-test";
@@ -221,7 +225,8 @@ TEST(PictureFileTest, FilesAreReadByTheirExtensionWithinTheSizeLimit) {
     std::filesystem::create_directories(folder);
     const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(folder / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return (folder / name).string();
     };
     DibImage picture;
