@@ -6,20 +6,11 @@
 
 namespace pallow {
 
-bool IsValidCard(int card) { return card >= -1 && card <= 51; }
-
-static bool IsRealCard(int card) { return card >= 0 && card <= 51; }
-
-int CardSuit(int card) { return IsRealCard(card) ? card / 13 : -1; }
-
-int CardRank(int card) { return IsRealCard(card) ? card % 13 : -1; }
-
 int MakeCard(int rank, int suit) {
     if (suit < 0 || suit > 3) return -1;
     return rank + 13 * suit;
 }
 
-bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }
 bool IsSpade(int card) { return IsCardOfSuit(card, kSpades); }
 bool IsHeart(int card) { return IsCardOfSuit(card, kHearts); }
 bool IsClub(int card) { return IsCardOfSuit(card, kClubs); }
@@ -143,10 +134,6 @@ void ClearTrick(Trick& trick) { trick.fill(kNoCard); }
 
 void CopyTrick(const Trick& source, Trick& destination) { destination = source; }
 
-Card TrickCardOf(const Trick& trick, int seat) {
-    return IsValidSeat(seat) ? trick[seat] : kNoCard;
-}
-
 bool TrickHasCard(const Trick& trick, int card) {
     if (!IsRealCard(card)) return false;
     for (int s = 1; s <= 4; ++s)
@@ -192,8 +179,6 @@ bool IsDeckValid(const Deck& deck) {
         if (!IsValidCard(c)) return false;
     return true;
 }
-
-bool IsValidSeat(int seat) { return seat >= 1 && seat <= 4; }
 
 // Folding keeps a bad seat from walking off a five-element array; callers never pass one.
 static int FoldSeat(int seat) { return ((seat - 1) % 4 + 4) % 4 + 1; }

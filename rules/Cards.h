@@ -37,16 +37,18 @@ using Hand = std::array<Card, kHandSize>;
 using Trick = std::array<Card, 5>;  // indexed by seat, element 0 unused
 using Deck = std::array<Card, kDeckSize>;
 
-// Card queries: an invalid value or kNoCard gives the "none" result.
-bool IsValidCard(int card);
-int CardSuit(int card);
-int CardRank(int card);
+// Card queries: an invalid value or kNoCard gives the "none" result. The smallest are defined here,
+// as every trick, hand and choice loop asks them of every card.
+inline bool IsValidCard(int card) { return card >= -1 && card <= 51; }
+inline bool IsRealCard(int card) { return card >= 0 && card <= 51; }  // a card, not kNoCard
+inline int CardSuit(int card) { return IsRealCard(card) ? card / 13 : -1; }
+inline int CardRank(int card) { return IsRealCard(card) ? card % 13 : -1; }
 int MakeCard(int rank, int suit);
 bool IsSpade(int card);
 bool IsHeart(int card);
 bool IsClub(int card);
 bool IsDiamond(int card);
-bool IsCardOfSuit(int card, int suit);
+inline bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }
 bool IsTrump(int card);  // against gTrump; false while trump is unnamed
 int CardGamePoints(int card);
 
@@ -69,7 +71,7 @@ void SortHand(Hand& hand);
 // Tricks (seats 1..4).
 void ClearTrick(Trick& trick);
 void CopyTrick(const Trick& source, Trick& destination);
-Card TrickCardOf(const Trick& trick, int seat);
+inline Card TrickCardOf(const Trick& trick, int seat);
 bool TrickHasCard(const Trick& trick, int card);
 bool TrickHasSuit(const Trick& trick, int suit);
 int CountCardsInTrick(const Trick& trick);
@@ -82,7 +84,7 @@ void ClearDeck(Deck& deck);
 bool IsDeckValid(const Deck& deck);
 
 // Seats and teams. Values outside 1..4 are folded into range, so they never index outside an array.
-bool IsValidSeat(int seat);
+inline bool IsValidSeat(int seat) { return seat >= 1 && seat <= 4; }
 Seat NextSeat(int seat);
 Seat PreviousSeat(int seat);
 Seat PartnerSeat(int seat);
@@ -91,5 +93,9 @@ Seat CurrentPlayer();
 Seat TrickLeader();
 bool IsFirstTrick();
 bool IsPastFirstTrick();
+
+inline Card TrickCardOf(const Trick& trick, int seat) {
+    return IsValidSeat(seat) ? trick[seat] : kNoCard;
+}
 
 }  // namespace pallow
