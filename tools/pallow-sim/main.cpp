@@ -357,8 +357,12 @@ class Simulator {
         ++hands_;
         const bool partners = gRules.partners != 0;
         const Seat declarer = gDeclarer;
-        const int declaredResult =
-            partners ? TeamHandScore(declarer, PartnerSeat(declarer)) : PlayerHandScore(declarer);
+        // The engine has just scored the hand; the declaring side's score tells made from set.
+        int declaredResult = 0;
+        if (IsValidSeat(declarer)) {
+            const int side = partners ? TeamOfSeat(declarer) : declarer;
+            declaredResult = engine_.HandScores[static_cast<std::size_t>(side)];
+        }
         if (declaredResult < 0) {
             ++stats_[declarer].set;
         } else {
