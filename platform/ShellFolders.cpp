@@ -26,9 +26,8 @@ std::optional<std::filesystem::path> RelativePathOf(std::string_view name) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = name.find_first_of("/\\", start);
-        const std::string_view part = name.substr(start, end == std::string_view::npos
-                                                             ? std::string_view::npos
-                                                             : end - start);
+        const std::string_view part = name.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!IsPlainPart(part)) return std::nullopt;
         relative /= std::string(part);
         if (end == std::string_view::npos) return relative;

@@ -76,7 +76,8 @@ TEST_F(ShellFoldersTest, ThePictureCacheIsMadePrivateUnderTheUserCacheFolder) {
     struct stat info {};
     ASSERT_EQ(::stat(cache.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_FALSE(fs::exists(root_ / "program" / "Plug Ins"));  // nothing is written beside the program
+    EXPECT_FALSE(
+        fs::exists(root_ / "program" / "Plug Ins"));  // nothing is written beside the program
     ASSERT_TRUE(GetFolderByTag(kPictureCacheFolderTag, path, roots_));  // and found again
     EXPECT_EQ(path, cache);
 
@@ -107,9 +108,9 @@ TEST_F(ShellFoldersTest, FolderFilesAreNamedByPlainRelativeParts) {
     EXPECT_EQ(path, program / "Plug Ins" / "ZK Bob");
 
     std::ofstream(root_ / "outside.dll") << "x";
-    for (const char* name : {"", "plaGone.dll", "../outside.dll", "Plug Ins/../plaTom.dll",
-                             "/etc/passwd", "./plaTom.dll", "Plug Ins//ZK Bob", "C:plaTom.dll",
-                             "Plug Ins/"}) {
+    for (const char* name :
+         {"", "plaGone.dll", "../outside.dll", "Plug Ins/../plaTom.dll", "/etc/passwd",
+          "./plaTom.dll", "Plug Ins//ZK Bob", "C:plaTom.dll", "Plug Ins/"}) {
         EXPECT_FALSE(FindFolderFile(kPuppetFolderTag, name, path, roots_)) << '"' << name << '"';
         EXPECT_TRUE(path.empty());
     }
