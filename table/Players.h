@@ -11,11 +11,16 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/EngineForms.h"
 #include "rules/Cards.h"
+#include "table/Location.h"
 #include "table/PictureCache.h"
 #include "table/PuppetFiles.h"
 #include "table/PuppetRecord.h"
@@ -38,7 +43,47 @@ class PuppetSeatEvents {
 inline constexpr std::string_view kZKPuppetDescription =
     "A custom puppet made from a player's own pictures.";
 
-class PlayersForm {
+// Phrase ids of the puppets' vocabulary. A phrase's ten variants v = 0..9 are the WAVE
+// resources 5000 + id + v and the strings 55000 + id + v of the speaking seat's plug-in.
+using PuppetPhrase = std::int16_t;
+namespace phrase {
+constexpr PuppetPhrase kGreeting = -30;
+constexpr PuppetPhrase kPartnerReproach = -20;
+constexpr PuppetPhrase kPartnerPraise = -10;
+constexpr PuppetPhrase kPleased = 0;
+constexpr PuppetPhrase kRegret = 10;
+constexpr PuppetPhrase kAnnoyed = 20;
+constexpr PuppetPhrase kGloat = 30;
+constexpr PuppetPhrase kGameWon = 40;
+constexpr PuppetPhrase kGameLost = 50;
+constexpr PuppetPhrase kExclamation = 60;
+constexpr PuppetPhrase kBidBase = 100;  // + 10 * bid: 120, 130, 140
+constexpr PuppetPhrase kPass = 790;
+constexpr PuppetPhrase kAceOfTrumpPlayed = 1100;
+constexpr PuppetPhrase kLowTrumpTaken = 1110;
+constexpr PuppetPhrase kJackOfTrumpTaken = 1120;
+constexpr PuppetPhrase kSmudgeBid = 1150;
+constexpr PuppetPhrase kTrumpBase = 1240;  // + 10 * suit index: clubs, diamonds, hearts, spades
+constexpr PuppetPhrase kNone = -1;         // a gesture without speech
+}  // namespace phrase
+
+// The puppet layer values.
+constexpr int kEyesOpen = 0;
+constexpr int kEyesClosed = 1;
+constexpr int kEyesLooking = 2;
+
+// Longest a blocking speech keeps the thread waiting for its clip: 2 minutes of ticks. A clip
+// that never reports its end can't hang the program.
+constexpr std::uint32_t kSpeechWaitLimit = 7200;
+
+// The state of the puppets looking up at the pointer (one instance, the main window's).
+struct PointerTracking {
+    std::uint8_t hoveredSeat = 255;  // 255 none
+    std::uint32_t hoverStart = 0;
+    std::uint8_t pointerAbove = 0;
+};
+
+class PlayersForm final : public TfrmPlayers, public PuppetLayers {
   public:
     explicit PlayersForm(PuppetFolders folders = PuppetFolders::Default());
     PlayersForm(const PlayersForm&) = delete;
@@ -100,6 +145,10 @@ class PlayersForm {
     // without a player). Solo game: "---" while no game runs, "You" for seats 0 and 1, the
     // puppet's short name (mode 1) or display name for seats 2..4, "eek" for any other seat.
     std::string SeatName(Seat seat, int mode) const;
+    // The engine's (non-const) view of the same.
+    std::string SeatName(Seat seat, int mode) override {
+        return static_cast<const PlayersForm&>(*this).SeatName(seat, mode);
+    }
 
     // Where a click opens the player-information bubble: rectangle 6500, or when it is empty the
     // looking eyes' rectangle widened by 20 pixels left and right and 35 up and down.
@@ -120,7 +169,104 @@ class PlayersForm {
     // The picture (or none) for such a seat's slot; nothing happens when no slot has its id.
     void StoreSeatFace(Seat seat, std::optional<Picture24> picture);
 
+    // --- What the animation draws on and asks of others --------------------------------------
+
+    // The table whose back buffer the puppets are drawn into; null: nothing is drawn.
+    void SetLocation(LocationForm* location) { location_ = location; }
+    // The overlay panels drawn behind and in front of the puppets; null: none.
+    void SetPanels(PanelLayers* panels) { panels_ = panels; }
+    // Whether the sequencer is animating a seat (the pointer tracking leaves it alone).
+    void SetPuppetBusyQuery(std::function<bool(Seat)> busy) { puppetBusy_ = std::move(busy); }
+    // Whether the main window is the active window (bubbles are shown only then); unset: yes.
+    void SetMainWindowActiveQuery(std::function<bool()> active) { mainActive_ = std::move(active); }
+    // How a blocking speech waits between its steps without dispatching messages; unset: the
+    // thread sleeps 10 ms. Tests advance the fake tick clock here.
+    void SetSpeechSleep(std::function<void()> sleep) { speechSleep_ = std::move(sleep); }
+
+    // --- Drawing into the back buffer (nothing reaches the window) ----------------------------
+
+    // A seat is drawn only while it is active: in a network game a seat with a player, in a
+    // solo game every seat while a game runs.
+    bool IsSeatActive(Seat seat) const;
+    // In a network game: an active seat holding a human whose puppet is a picture puppet.
+    bool IsMumkinSeat(Seat seat) const;
+
+    void DrawPuppet(Seat seat) override;
+    void DrawPuppetBase(Seat seat) override { DrawBase(seat); }
+    void DrawBase(Seat seat);
+    void DrawPoseFrame(Seat seat, int which);  // 0 pose 1, 1 pose 2
+    void DrawExpressionFrame(Seat seat, int expression);
+    void DrawMouthFrame(Seat seat, int frame);
+    void DrawEyes(Seat seat, int state);
+    void DrawNetworkFace(Seat seat);
+
+    SceneRect BaseRect(Seat seat) const;
+    SceneRect PoseRect(Seat seat) const;
+    SceneRect ExpressionRect(Seat seat, int expression) const;
+    SceneRect MouthRect(Seat seat) const;
+    SceneRect EyesRect(Seat seat, int state) const;
+    SceneRect FaceRect(Seat seat) const;
+
+    // The table behind the puppet of a seat (with the puppets behind it) and in front of it.
+    void RedrawBehindPuppet(Seat seat);
+    void RedrawInFrontOfPuppet(Seat seat) override;
+
+    // --- Changing one layer and showing it ----------------------------------------------------
+
+    void SetExpression(Seat seat, std::uint8_t expression) override;
+    void SetMouth(Seat seat, int frame);
+    void SetEyes(Seat seat, int state);
+    void SetPose(Seat seat, int pose);
+
+    // --- Timers ---------------------------------------------------------------------------------
+
+    void StartTalking(Seat seat);
+    void StopTalking(Seat seat);
+    void AnimateTalking(Seat seat);
+    void ScheduleBlink(Seat seat) override;
+    bool BlinkIfDue(Seat seat);
+    // Says the phrase once the chatter deadline has passed, animating the mouth until the clip
+    // ends (blocking, at most kSpeechWaitLimit ticks); true when the deadline had passed.
+    bool ChatterIfDue(Seat seat, PuppetPhrase phrase, int min, int max);
+    bool ChangeExpressionIfDue(Seat seat, std::uint8_t expression, int min, int max);
+    void ShowExpressionFor(Seat seat, std::uint8_t expression, int ticks);
+    bool ExpressionHoldExpired(Seat seat);
+    void SetExpressionDeadline(Seat seat, int min, int max);
+    void SetChatterDeadline(Seat seat, int min, int max);
+    bool IsTalking(Seat seat) const;
+    std::uint8_t ExpressionOf(Seat seat) const;
+    std::uint8_t ExpressionOf(Seat seat) override {
+        return static_cast<const PlayersForm&>(*this).ExpressionOf(seat);
+    }
+
+    // One step of the puppets looking at the pointer: x and y client-relative, width the main
+    // window's client width.
+    void TrackPointerWithPuppets(int x, int y, int width, PointerTracking& state);
+
+    // --- Reactions to the play (built with the sequencer) --------------------------------------
+
+    void ReactToCard(Seat seat, const Trick& trick) override;
+    void ReactToTrick(Seat winner) override;
+
+    // --- Voices and speech bubbles --------------------------------------------------------------
+
+    // Plays a clip of the phrase for seat 0 (the player's own network puppet) or 2..4: the
+    // sound channel 0..4, or -1 when none plays.
+    std::int16_t SayPhrase(Seat seat, PuppetPhrase phrase);
+    // The phrase's text in the seat's speech bubble.
+    void SayPhraseText(Seat seat, PuppetPhrase phrase);
+    void AddBubbleText(Seat seat, const std::string& text);
+    void ShowBubble(Seat seat, const std::string& text);
+    void HideBubble(Seat seat);
+    SceneRect SpeechBubbleAnchor(Seat seat) const;  // left and top are the point
+    // History entry n (1 = newest) of the seat's bubble texts; false outside 1..10 or empty.
+    bool BubbleHistoryLine(Seat seat, int n, std::string& line) const;
+    // The seat's last bubble texts, newest first (the empty entries left out).
+    std::vector<std::string> ChatHistory(Seat seat) const;
+    static std::uint32_t SeatChatColor(Seat seat);
+
   private:
+    const ResourceModule* PhraseModule(Seat seat);
     struct Layers;
     bool LoadLayers(Seat seat, int offset, const ResourceModule* module,
                     const std::filesystem::path* zkFolder, Layers& layers) const;
@@ -131,6 +277,17 @@ class PlayersForm {
     PuppetFolders folders_;
     std::array<PuppetRecord, 3> records_;
     PuppetSeatEvents* events_ = nullptr;
+    LocationForm* location_ = nullptr;
+    PanelLayers* panels_ = nullptr;
+    std::function<bool(Seat)> puppetBusy_;
+    std::function<bool()> mainActive_;
+    std::function<void()> speechSleep_;
+    // The library looked up for seat 0's phrases, kept for the reference it was opened for.
+    std::unique_ptr<ResourceModule> personaModule_;
+    std::string personaModuleRef_;
 };
+
+// The puppet form, once the program has made it.
+extern PlayersForm* gPlayersForm;
 
 }  // namespace pallow
