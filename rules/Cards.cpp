@@ -16,11 +16,6 @@ bool IsHeart(int card) { return IsCardOfSuit(card, kHearts); }
 bool IsClub(int card) { return IsCardOfSuit(card, kClubs); }
 bool IsDiamond(int card) { return IsCardOfSuit(card, kDiamonds); }
 
-bool IsTrump(int card) {
-    if (gTrump > 3) return false;
-    return IsCardOfSuit(card, gTrump);
-}
-
 int CardGamePoints(int card) {
     switch (CardRank(card)) {
         case kRankTen: return 10;
@@ -38,25 +33,11 @@ void CopyHand(const Hand& source, Hand& destination) {
     if (IsHandValid(source)) destination = source;
 }
 
-bool IsHandValid(const Hand& hand) {
-    for (Card c : hand)
-        if (!IsValidCard(c)) return false;
-    return true;
-}
-
 int CountCards(const Hand& hand) {
     if (!IsHandValid(hand)) return 0;
     int n = 0;
     for (Card c : hand)
         if (c != kNoCard) ++n;
-    return n;
-}
-
-int CountCardsOfSuit(const Hand& hand, int suit) {
-    if (!IsHandValid(hand)) return 0;
-    int n = 0;
-    for (Card c : hand)
-        if (IsCardOfSuit(c, suit)) ++n;
     return n;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/TrumpSuit.h"
+
 namespace pallow {
 
 using Card = std::int8_t;
@@ -49,15 +51,27 @@ bool IsHeart(int card);
 bool IsClub(int card);
 bool IsDiamond(int card);
 inline bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }
-bool IsTrump(int card);  // against gTrump; false while trump is unnamed
+inline bool IsTrump(int card) {  // against gTrump; false while trump is unnamed
+    return gTrump <= 3 && IsCardOfSuit(card, gTrump);
+}
 int CardGamePoints(int card);
 
 // Hands.
 void ClearHand(Hand& hand);
 void CopyHand(const Hand& source, Hand& destination);
-bool IsHandValid(const Hand& hand);
+inline bool IsHandValid(const Hand& hand) {
+    for (Card c : hand)
+        if (!IsValidCard(c)) return false;
+    return true;
+}
 int CountCards(const Hand& hand);
-int CountCardsOfSuit(const Hand& hand, int suit);
+inline int CountCardsOfSuit(const Hand& hand, int suit) {
+    if (!IsHandValid(hand)) return 0;
+    int n = 0;
+    for (Card c : hand)
+        if (IsCardOfSuit(c, suit)) ++n;
+    return n;
+}
 int CountCardsInRange(const Hand& hand, int lowCard, int highCard);
 int CountCardsOfRank(const Hand& hand, int rank);
 bool HandHasCard(const Hand& hand, int card);
