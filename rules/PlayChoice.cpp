@@ -103,8 +103,16 @@ bool HasLowTrumpToSave(const Hand& cards, const Trick& trick) {
 }
 
 void CollectPlayableCards(const Hand& hand, Hand& destination) {
+    if (!IsHandValid(hand)) {
+        destination.fill(kNoCard);
+        return;
+    }
+    // The trick's rule and the hand's holding of the led suit are the same for every slot.
+    const PlayRule rule = CurrentPlayRule();
+    const bool voidOfLedSuit =
+        rule.kind == PlayRule::kFollowSuit && CountCardsOfSuit(hand, rule.ledSuit) == 0;
     for (int slot = 0; slot < kHandSize; ++slot)
-        destination[slot] = IsLegalPlay(hand, slot) ? hand[slot] : kNoCard;
+        destination[slot] = PlayRuleAllows(rule, hand[slot], voidOfLedSuit) ? hand[slot] : kNoCard;
 }
 
 bool IsTacticFeasible(int tactic, int seat, const Hand& cards, int skill) {

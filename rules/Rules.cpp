@@ -115,25 +115,39 @@ bool IsLegalBid(int seat, int bid) {
     return bid > high;
 }
 
+PlayRule CurrentPlayRule() {
+    if (gTrickNumber < 0 || gTrickNumber >= kTrickRecords) return {PlayRule::kNothing, -1};
+    const Seat leader = TrickLeader();
+    if (CurrentPlayer() == leader) {
+        if (!IsFirstTrick() || gTrump == kTrumpNone || gRules.offleading) {
+            return {PlayRule::kAnyCard, -1};
+        }
+        return {PlayRule::kTrumpOnly, -1};
+    }
+    const Trick& trick = gTricks[gTrickNumber];
+    return {PlayRule::kFollowSuit, CardSuit(IsValidSeat(leader) ? trick[leader] : kNoCard)};
+}
+
+bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) {
+    if (card == kNoCard) return false;
+    switch (rule.kind) {
+        case PlayRule::kAnyCard: return true;
+        case PlayRule::kTrumpOnly: return IsTrump(card);
+        case PlayRule::kFollowSuit:
+            // Following suit and trumping are always allowed; another card only from a hand void
+            // in the led suit.
+            return CardSuit(card) == rule.ledSuit || IsTrump(card) || voidOfLedSuit;
+        default: return false;
+    }
+}
+
 bool IsLegalPlay(const Hand& hand, int slot) {
     if (slot < 0 || slot >= kHandSize || !IsHandValid(hand)) return false;
     const Card card = hand[slot];
-    if (card == kNoCard) return false;
-    if (gTrickNumber < 0 || gTrickNumber >= kTrickRecords) return false;
-
-    const Trick& trick = gTricks[gTrickNumber];
-    const Seat leader = TrickLeader();
-    if (CurrentPlayer() == leader) {
-        if (!IsFirstTrick()) return true;
-        if (gTrump == kTrumpNone || gRules.offleading) return true;
-        return IsTrump(card);
-    }
-
-    // Following suit and trumping are always allowed; another card only from a hand void in the
-    // led suit (the hand is counted only for such a card).
-    const int ledSuit = CardSuit(IsValidSeat(leader) ? trick[leader] : kNoCard);
-    if (CardSuit(card) == ledSuit || IsTrump(card)) return true;
-    return CountCardsOfSuit(hand, ledSuit) == 0;
+    const PlayRule rule = CurrentPlayRule();
+    return PlayRuleAllows(rule, card,
+                          rule.kind == PlayRule::kFollowSuit &&
+                              CountCardsOfSuit(hand, rule.ledSuit) == 0);
 }
 
 bool IsTrickComplete(const Trick& trick) { return CountUnplayedInTrick(trick) == 0; }

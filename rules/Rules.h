@@ -54,6 +54,16 @@ bool IsLegalBid(int seat, int bid);
 // True when the card in the slot of the hand may be played now by CurrentPlayer() into the current
 // trick (gTricks[gTrickNumber], led by gLeader).
 bool IsLegalPlay(const Hand& hand, int slot);
+// What the current trick allows CurrentPlayer(), decided once for every card of a hand: any card,
+// trump only (the first lead once trump is named, without offleading) or following the led suit.
+struct PlayRule {
+    enum Kind { kNothing, kAnyCard, kTrumpOnly, kFollowSuit } kind;
+    int ledSuit;  // for kFollowSuit; -1 when the leader's card is missing
+};
+PlayRule CurrentPlayRule();
+// True when the rule allows the card; voidOfLedSuit tells whether the hand holds none of the led
+// suit (only asked for kFollowSuit).
+bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit);
 // True when seats 1..4 all hold a card.
 bool IsTrickComplete(const Trick& trick);
 // The seat that wins the trick so far (also for an incomplete trick): the highest trump when any
