@@ -1,21 +1,31 @@
+// The program entry: the application with its title, the windows in their start-up order, and
+// the message loop.
+
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 
+#include "app/Main.h"
+#include "app/MainProgram.h"
 #include "resources/ProgramResources.h"
 #include "rules/StringSource.h"
+#include "table/Location.h"
 
-// The main window does not exist yet; the program opens its own resources, as it will at start-up,
-// and says so.
-int main() {
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(pallow::kProgramTitle);
+    QApplication::setApplicationDisplayName(pallow::kProgramTitle);
     try {
-        const pallow::ResourceModule& resources = pallow::ProgramResources();
-        pallow::SetProgramStrings(&resources);
-        const auto version = resources.LoadString(52000, 255);
-        std::printf("Zorrin's Pallow (version %s): the game window is not there yet.\n",
-                    version ? version->c_str() : "unknown");
+        pallow::SetProgramStrings(&pallow::ProgramResources());
+        pallow::PallowProgram program(pallow::DefaultProgramFolder());
+        program.Main().show();
+        if (program.Main().StartFailed()) return 1;
+        const int result = QApplication::exec();
+        return program.Main().StartFailed() ? 1 : result;
     } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, pallow::kProgramTitle, e.what());
         std::fprintf(stderr, "Zorrin's Pallow: %s\n", e.what());
-        return 1;
+        return 0;
     }
-    return 0;
 }

@@ -1,0 +1,432 @@
+#include "app/Main.h"
+
+#include "app/MainSounds.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/DirectSound.h"
+#include "platform/Registry.h"
+#include "prefs/PlugInSettings.h"
+#include "prefs/Preferences.h"
+#include "prefs/PreferencesStore.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "rules/TickClock.h"
+#include "table/FormBubble.h"
+#include "table/Location.h"
+#include "table/Players.h"
+#include "table/statistics.h"
+
+namespace pallow {
+
+Tfrmmain* frmmain = nullptr;
+
+// --- The table picture ---------------------------------------------------------------------------
+
+TableWidget::TableWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TableWidget::PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) {
+    if (backBuffer.IsEmpty()) return;
+    if (image_.width() != backBuffer.Width() || image_.height() != backBuffer.Height()) {
+        image_ = QImage(backBuffer.Width(), backBuffer.Height(), QImage::Format_BGR888);
+        image_.fill(Qt::black);
+    }
+    const SceneRect clipped = IntersectRects(r, backBuffer.Bounds());
+    if (IsRectEmpty(clipped)) return;
+    const std::size_t bytes = static_cast<std::size_t>(RectWidth(clipped)) * 3;
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        std::memcpy(image_.scanLine(y) + static_cast<std::size_t>(clipped.left) * 3,
+                    backBuffer.Row(y) + static_cast<std::size_t>(clipped.left) * 3, bytes);
+    }
+    update(clipped.left, clipped.top, RectWidth(clipped), RectHeight(clipped));
+}
+
+int TableWidget::ClientWidth() const { return width(); }
+
+void TableWidget::SetClientWidth(int width) {
+    if (width <= 0) return;
+    setFixedWidth(width);
+    if (QWidget* top = window()) top->setFixedWidth(width);
+}
+
+void TableWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    (void)event;
+}
+
+// --- The main window -----------------------------------------------------------------------------
+
+Tfrmmain::Tfrmmain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("frmmain");
+    setWindowTitle(kProgramTitle);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    table_ = new TableWidget(this);
+    table_->setObjectName("Table");
+    setCentralWidget(table_);
+    table_->setFixedSize(kMainClientWidth, kTableAreaHeight);
+    timer1_ = new QTimer(this);
+    timer1_->setInterval(50);
+    connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    BuildMenus();
+    frmmain = this;
+    FormCreate();
+}
+
+Tfrmmain::~Tfrmmain() {
+    if (filterInstalled_) qApp->removeEventFilter(this);
+    if (frmmain == this) frmmain = nullptr;
+}
+
+void Tfrmmain::SetForms(const MainWindowForms& forms) {
+    forms_ = forms;
+    if (forms_.location != nullptr) forms_.location->SetPresenter(table_);
+}
+
+QAction* Tfrmmain::Action(const std::string& name) const {
+    const auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool Tfrmmain::FormsReady() const { return EngineFormsReady() && forms_.location != nullptr; }
+
+void Tfrmmain::ShowError(const std::string& text) {
+    QMessageBox::critical(this, kProgramTitle, QString::fromStdString(text));
+}
+
+void Tfrmmain::FormCreate() {
+    FirstShow = 1;
+    SeedRandomFromClock();
+    gFirstRun = 0;
+    engine_.HandStep = 0;
+    engine_.SavedGameDelay = 0;
+    engine_.PendingExpression = kExpressionNone;
+    gShowStatusMessages = 1;
+    // The application's activation reaches the window as its own activation change events.
+}
+
+void Tfrmmain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FirstShow != 0) {
+        FirstShow = 0;
+        StartTable();
+    }
+    setAcceptDrops(true);
+}
+
+void Tfrmmain::InitSoundEffects() { InitDirectSound(); }
+
+void Tfrmmain::StartTable() {
+    gOwnSkills[1] = 4;
+    gOwnStyles[1] = 2;
+    gTutorOnce = 0;
+    gPlayForMe = 0;
+    InitSoundEffects();
+
+    PreferencesLoadContext context;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        context.desktopWidth = screen->size().width();
+        context.desktopHeight = screen->size().height();
+    }
+    // The full-screen mode is not offered: the question would change nothing.
+    const LoadedWindowPlaces places = LoadPreferences(CurrentUserRegistry(), context);
+    gFullScreen = 0;
+    UpdateMainMenu();
+
+    if (!LoadPlugInSettings()) {
+        startFailed_ = true;
+        // Nothing is saved and only what was started is shut down.
+        QTimer::singleShot(0, this, [] { QApplication::exit(1); });
+        return;
+    }
+
+    if (places.mainWindow) {
+        const QRect screen = QGuiApplication::primaryScreen()
+                                 ? QGuiApplication::primaryScreen()->availableGeometry()
+                                 : QRect(0, 0, 1024, 768);
+        const WindowPoint at = PlaceMainWindow(places.mainWindow, screen.width(),
+                                               screen.height(), width(), height());
+        move(at.left, at.top);
+    }
+    if (places.scorePadShown && forms_.scorePad != nullptr) {
+        forms_.scorePad->move(places.scorePad.left, places.scorePad.top);
+        forms_.scorePad->resize(forms_.scorePad->width(), places.scorePad.height);
+        forms_.scorePad->show();
+    }
+
+    gGamePhase = kPhaseIdle;
+    gGameMode = kSoloMode;
+    try {
+        if (FormsReady()) engine_.ResetMatch();
+        ComposeTable();
+        forms_.location->ShowStatusText("Click here to begin");
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    if (!filterInstalled_ && isActiveWindow()) {
+        qApp->installEventFilter(this);
+        filterInstalled_ = true;
+    }
+    timer1_->start();
+}
+
+bool Tfrmmain::LoadPlugInSettings() {
+    if (forms_.location == nullptr || forms_.players == nullptr) return false;
+    RegistryStore& registry = CurrentUserRegistry();
+    std::array<std::string, 3> seatFiles;
+    std::string locationFile{kDefaultLocationFile};
+    std::int32_t chosenView = kDefaultChosenView;
+    std::string persona{kDefaultPersonaPuppetFile};
+    // Names longer than the field holds are cut to it.
+    const auto bounded = [](std::string text) {
+        if (text.size() > kPlugInFileNameSize - 1) text.resize(kPlugInFileNameSize - 1);
+        return text;
+    };
+    if (auto key = registry.OpenKey(kProgramKeyPath, true)) {
+        for (int i = 0; i < 3; ++i)
+            seatFiles[i] = bounded(ReadRegistryString(*key, kSeatPuppetValueNames[i],
+                                                      kDefaultSeatPuppetFiles[i]));
+        locationFile =
+            bounded(ReadRegistryString(*key, kLocationFileValueName, kDefaultLocationFile));
+        chosenView = ReadRegistryInt(*key, kChosenViewValueName, kDefaultChosenView);
+    } else {
+        for (int i = 0; i < 3; ++i) seatFiles[i] = kDefaultSeatPuppetFiles[i];
+    }
+    if (auto key = registry.OpenKey(kPuppetKeyPath, true))
+        persona = bounded(
+            ReadRegistryString(*key, kPersonaPuppetValueName, kDefaultPersonaPuppetFile));
+    forms_.location->ChosenView = static_cast<std::int16_t>(chosenView);
+
+    for (int i = 0; i < 3; ++i) {
+        const std::string fallback{kDefaultSeatPuppetFiles[i]};
+        if (!forms_.players->ValidatePlugInPath(seatFiles[i], &fallback, false)) return false;
+    }
+    const std::string personaFallback{kDefaultPersonaPuppetFile};
+    if (!forms_.players->ValidatePlugInPath(persona, &personaFallback, true)) return false;
+    const std::string locationFallback{kDefaultLocationFile};
+    if (!forms_.location->VerifyLocationFile(locationFile, &locationFallback)) return false;
+
+    bool failed = false;
+    for (Seat seat = 2; seat <= 4 && !failed; ++seat)
+        failed = forms_.players->LoadSeatPuppet(seat, seatFiles[seat - 2]) != 0;
+    forms_.location->BuildLocationMenu();
+    if (!failed && forms_.location->LoadLocation(locationFile) != 0) {
+        char text[1024];
+        std::snprintf(text, sizeof text, kLocationLoadError, locationFile.c_str(),
+                      QDir::currentPath().toStdString().c_str());
+        ShowError(text);
+        failed = true;
+    }
+    return !failed;
+}
+
+void Tfrmmain::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange) return;
+    // The event filter is the window's own only while it is active.
+    if (isActiveWindow() && !filterInstalled_ && TableStarted() && !startFailed_) {
+        qApp->installEventFilter(this);
+        filterInstalled_ = true;
+    } else if (!isActiveWindow() && filterInstalled_) {
+        qApp->removeEventFilter(this);
+        filterInstalled_ = false;
+    }
+}
+
+void Tfrmmain::HideBubbles() {
+    for (TfrmBubble* bubble : {bubLeft, bubCenter, bubRight})
+        if (bubble != nullptr) bubble->hide();
+}
+
+void Tfrmmain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (gGamePhase != kPhaseIdle) {
+        for (TfrmBubble* bubble : {bubLeft, bubCenter, bubRight})
+            if (bubble != nullptr) bubble->close();
+    }
+}
+
+void Tfrmmain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    HideBubbles();
+}
+
+// --- Input ---------------------------------------------------------------------------------------
+
+bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
+    if (!isActiveWindow() || closed_ || inStep_) return QMainWindow::eventFilter(watched, event);
+    bool handled = false;
+    bool input = false;
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            if (watched != table_) break;
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->position().toPoint();
+            lastPoint_ = at;
+            input = true;
+            if (event->type() == QEvent::MouseButtonPress) {
+                if (mouse->button() != Qt::LeftButton || at.y() >= kTableAreaHeight) break;
+                HandleTableClick(at.x(), at.y());
+                handled = true;
+            } else if (event->type() == QEvent::MouseMove) {
+                if (mouse->buttons() & Qt::LeftButton) StepGame(TableInput::Move(at.x(), at.y()));
+            } else if (mouse->button() == Qt::LeftButton) {
+                StepGame(TableInput::Release(at.x(), at.y()));
+            }
+            break;
+        }
+        case QEvent::KeyPress: {
+            // Only the window's own keys: a key typed into another window never reaches the game.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget == nullptr || widget->window() != this) break;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->isAutoRepeat()) break;
+            const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+            int code = key->key();
+            if (code == Qt::Key_Tab) code = 0x09;
+            if (code < 0 || code > 0xFF) break;
+            input = true;
+            HandleKey(code, ctrl);
+            // With Ctrl held the menu shortcut still runs.
+            handled = !ctrl;
+            break;
+        }
+        default:
+            break;
+    }
+    if (input) AfterInput();
+    return handled || QMainWindow::eventFilter(watched, event);
+}
+
+void Tfrmmain::AfterInput() {
+    if (closed_) return;
+    UpdateMainMenu();
+}
+
+bool Tfrmmain::StepGame(const TableInput& input) {
+    if (!FormsReady() || closed_) return false;
+    inStep_ = true;
+    bool used = false;
+    try {
+        used = engine_.StepGame(input);
+    } catch (const LocationError& error) {
+        inStep_ = false;
+        ShowError(error.what());
+        return false;
+    }
+    inStep_ = false;
+    return used;
+}
+
+// --- The timer -----------------------------------------------------------------------------------
+
+void Tfrmmain::Timer1Timer() {
+    if (closed_ || startFailed_) return;
+    PointerTick();
+    GameTick();
+    UpdateMainMenu();
+}
+
+void Tfrmmain::PointerTick() {
+    if (!FormsReady()) return;
+    try {
+        if (gGamePhase == kPhaseBidding) HoverBidButtons();
+    } catch (const LocationError&) {
+        // The panels' rectangles are missing: no hover.
+    }
+}
+
+void Tfrmmain::GameTick() {
+    StepGame(TableInput::None());
+    const std::uint64_t now = TickCount();
+    if (now >= nextPulseTime_ && AnySoundPlaying()) {
+        PlayMainPulse();
+        nextPulseTime_ = now + 5;
+    }
+}
+
+void Tfrmmain::ComposeTable() {
+    if (forms_.location == nullptr || !forms_.location->IsLocationLoaded()) return;
+    try {
+        forms_.location->ComposeTable();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+}
+
+// --- Shut-down -----------------------------------------------------------------------------------
+
+void Tfrmmain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void Tfrmmain::FormClose() {
+    if (closed_) return;
+    closed_ = true;
+    timer1_->stop();
+    if (filterInstalled_) {
+        qApp->removeEventFilter(this);
+        filterInstalled_ = false;
+    }
+    if (FirstShow != 0) return;
+    if (startFailed_) {
+        // Nothing is saved; only what the start-up began is ended.
+        FreeBubbleWindows();
+        ShutdownDirectSound();
+        return;
+    }
+
+    PreferencesSaveSources sources;
+    if (forms_.players != nullptr)
+        for (Seat seat = 2; seat <= 4; ++seat)
+            sources.seatPuppetFiles[seat - 2] = forms_.players->PlugInFileOfSeat(seat);
+    if (forms_.location != nullptr) {
+        sources.locationFile = forms_.location->GetLocationFile();
+        sources.chosenView = forms_.location->ChosenView;
+    }
+    if (forms_.scorePad != nullptr) {
+        sources.scorePadVisible = forms_.scorePad->isVisible();
+        sources.scorePad = {forms_.scorePad->y(), forms_.scorePad->x(),
+                            forms_.scorePad->height()};
+    }
+    sources.mainWindow = {y(), x()};
+    if (engine_.IsPlayingForMe()) sources.ownGameDelay = engine_.SavedGameDelay;
+    if (!SavePreferences(CurrentUserRegistry(), sources))
+        ShowError("Your preferences could not be saved.");
+
+    StopAllSounds();
+    PlayMainClosingSound();
+    // Ten ticks for the closing sound, bounded in real time too (the clock may be a test's).
+    const std::uint64_t until = TickCount() + 10;
+    for (int i = 0; i < 17 && TickCount() < until && IsSoundOn(); ++i) QThread::msleep(10);
+    if (forms_.location != nullptr) forms_.location->UnloadLocation();
+    if (forms_.players != nullptr)
+        for (Seat seat = 2; seat <= 4; ++seat) forms_.players->UnloadSeatPuppet(seat);
+    if (forms_.scorePad != nullptr) forms_.scorePad->hide();
+    FreeBubbleWindows();
+    ShutdownDirectSound();
+}
+
+}  // namespace pallow

@@ -1,0 +1,165 @@
+#pragma once
+// The main window frmmain: the table the player works on, its menu bar, the 50 ms timer that
+// drives the game, the application event filter through which table clicks and keys reach the
+// hand engine, and the ordered start-up and shut-down of the table.
+
+#include <QImage>
+#include <QMainWindow>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/HandEngine.h"
+#include "app/MainMenuState.h"
+#include "table/Scene.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+
+namespace pallow {
+
+class LocationForm;
+class PlayersForm;
+class TfrmPlugIns;
+class ScorePadWindow;
+
+// The table area: the part of the client area above this line; clicks below it belong to the
+// chat bar.
+constexpr int kTableAreaHeight = 420;
+// The stored layout's client area and fixed window width.
+constexpr int kMainClientWidth = 618;
+constexpr int kMainClientHeight = 526;
+
+inline constexpr const char* kProgramTitle = "Zorrin's Pallow";
+inline constexpr const char* kLocationLoadError =
+    "Error loading location plugin %s. (current directory is %s)";
+
+// The table picture: the scene's back buffer as last presented, blitted by paintEvent.
+class TableWidget : public QWidget, public ScenePresenter {
+  public:
+    explicit TableWidget(QWidget* parent);
+
+    void PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) override;
+    int ClientWidth() const override;
+    void SetClientWidth(int width) override;
+
+    const QImage& Image() const { return image_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage image_;
+};
+
+// The hidden forms and windows the main window works with (owned by the program).
+struct MainWindowForms {
+    LocationForm* location = nullptr;
+    PlayersForm* players = nullptr;
+    TfrmPlugIns* plugIns = nullptr;
+    ScorePadWindow* scorePad = nullptr;
+};
+
+class Tfrmmain : public QMainWindow {
+  public:
+    explicit Tfrmmain(QWidget* parent = nullptr);
+    ~Tfrmmain() override;
+
+    // The forms made after the main window; must be set before the window is first shown.
+    void SetForms(const MainWindowForms& forms);
+
+    HandEngine& Engine() { return engine_; }
+    TableWidget& Table() { return *table_; }
+    // A menu item by its component name ("NewsoloGame1", "Undo1", ...); null when none.
+    QAction* Action(const std::string& name) const;
+    QTimer& Timer1() { return *timer1_; }
+
+    // The table start-up failed (a plug-in could not be loaded): the program ends without
+    // saving anything.
+    bool StartFailed() const { return startFailed_; }
+    bool TableStarted() const { return !FirstShow; }
+
+    // --- Start-up and shut-down -----------------------------------------------------------
+    void FormCreate();
+    void StartTable();
+    void InitSoundEffects();
+    // False when a plug-in could not be loaded (after its message).
+    bool LoadPlugInSettings();
+    void FormClose();
+
+    // --- Running ----------------------------------------------------------------------------
+    void Timer1Timer();
+    void PointerTick();
+    void GameTick();
+    void ComposeTable();
+    // One engine step with the input; false when it didn't use it. A location fault abandons
+    // the step.
+    bool StepGame(const TableInput& input);
+
+    // --- Menus, clicks and keys -------------------------------------------------------------
+    void UpdateMainMenu();
+    void HandleTableClick(int x, int y);
+    void HandleKey(int virtualKey, bool ctrlHeld);
+    bool ConfirmLeaveNetworkGame(const std::string& verb);
+    void HoverBidButtons();
+
+    void NewsoloGame1Click();
+    void Quit1Click();
+    void Undo1Click();
+    void Copy1Click();
+    void SoloStats1Click();
+    void ShowScorePad1Click();
+    void ShowLastTrick1Click();
+    void Tutor1Click();
+    void Telepathy1Click();
+
+    // The client point of the last input seen by the event filter.
+    QPoint GetLastMousePoint() const { return lastPoint_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
+                     const QKeySequence& shortcut = {});
+    void BindModelMenu(QMenu* menu, const char* modelName);
+    void RebuildModelMenu(QMenu* menu, const char* modelName);
+    void ApplyMenuState(const MainMenuState& state);
+    void AfterInput();
+    void HideBubbles();
+    bool FormsReady() const;
+    void ShowError(const std::string& text);
+
+    HandEngine engine_;
+    MainWindowForms forms_;
+    TableWidget* table_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    std::map<std::string, QAction*> actions_;
+    QMenu* locationMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    std::uint32_t locationRevision_ = ~0u;
+    std::uint32_t viewRevision_ = ~0u;
+
+    std::uint8_t FirstShow = 1;
+    bool startFailed_ = false;
+    bool closed_ = false;
+    bool filterInstalled_ = false;
+    bool telepathyExplained_ = false;
+    bool inStep_ = false;
+    QPoint lastPoint_;
+    std::uint64_t nextPulseTime_ = 0;
+};
+
+extern Tfrmmain* frmmain;
+
+}  // namespace pallow

@@ -1,0 +1,358 @@
+// The main window's menu bar, its refresh, and the handling of table clicks and keys.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/Main.h"
+#include "prefs/SoloStatistics.h"
+#include "rules/GameState.h"
+#include "rules/Rules.h"
+#include "table/Location.h"
+#include "table/statistics.h"
+
+namespace pallow {
+
+namespace {
+
+// Which model a bound submenu shows.
+MenuModel& ModelOf(LocationForm& location, const std::string& name) {
+    return name == "Location1" ? location.LocationMenu() : location.ViewMenu();
+}
+
+QImage PictureAsImage(const Picture24& picture) {
+    return QImage(picture.Row(0), picture.Width(), picture.Height(),
+                  static_cast<qsizetype>(picture.Stride()), QImage::Format_BGR888)
+        .copy();
+}
+
+}  // namespace
+
+QAction* Tfrmmain::AddItem(QMenu* menu, const char* name, const QString& caption,
+                           const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    actions_[name] = action;
+    return action;
+}
+
+void Tfrmmain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu("&File");
+    connect(AddItem(file, "NewsoloGame1", "&New Solo Game", QKeySequence(Qt::CTRL | Qt::Key_N)),
+            &QAction::triggered, this, [this] { NewsoloGame1Click(); });
+    AddItem(file, "Close1", "Close", QKeySequence(Qt::CTRL | Qt::Key_W))->setEnabled(false);
+    file->addSeparator();
+    // The boss screen does not exist yet.
+    AddItem(file, "BossComing1", "&Boss Coming", QKeySequence(Qt::CTRL | Qt::Key_B))
+        ->setEnabled(false);
+    file->addSeparator();
+    connect(AddItem(file, "Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)),
+            &QAction::triggered, this, [this] { Quit1Click(); });
+
+    QMenu* edit = bar->addMenu("&Edit");
+    connect(AddItem(edit, "Undo1", "Can't Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, this, [this] { Undo1Click(); });
+    edit->addSeparator();
+    AddItem(edit, "Cut1", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X))->setEnabled(false);
+    connect(AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, this, [this] { Copy1Click(); });
+    AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V))->setEnabled(false);
+    AddItem(edit, "Clear1", "Clear")->setEnabled(false);
+    edit->addSeparator();
+    // The Preferences, Rules and Puppets dialogs do not exist yet.
+    AddItem(edit, "Preferences1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_Semicolon))
+        ->setEnabled(false);
+
+    QMenu* game = bar->addMenu("&Game");
+    AddItem(game, "Rules1", "&Rules...", QKeySequence(Qt::CTRL | Qt::Key_R))->setEnabled(false);
+    AddItem(game, "Opponents1", "&Puppets...", QKeySequence(Qt::CTRL | Qt::Key_P))
+        ->setEnabled(false);
+    game->addSeparator();
+    locationMenu_ = game->addMenu("Location");
+    locationMenu_->setObjectName("Location1");
+    actions_["Location1"] = locationMenu_->menuAction();
+    viewMenu_ = game->addMenu("View");
+    viewMenu_->setObjectName("View1");
+    actions_["View1"] = viewMenu_->menuAction();
+    BindModelMenu(locationMenu_, "Location1");
+    BindModelMenu(viewMenu_, "View1");
+    game->addSeparator();
+    connect(AddItem(game, "SoloStats1", "Solo Stats..."), &QAction::triggered, this,
+            [this] { SoloStats1Click(); });
+    connect(AddItem(game, "ShowScorePad1", "Show Score Pad", QKeySequence(Qt::CTRL | Qt::Key_1)),
+            &QAction::triggered, this, [this] { ShowScorePad1Click(); });
+    connect(AddItem(game, "ShowLastTrick1", "Show &Last Trick",
+                    QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, [this] { ShowLastTrick1Click(); });
+    game->addSeparator();
+    QAction* tutor = AddItem(game, "Tutor1", "Tutor");
+    tutor->setCheckable(true);
+    connect(tutor, &QAction::triggered, this, [this] { Tutor1Click(); });
+    QAction* telepathy = AddItem(game, "Telepathy1", "&Telepathy", QKeySequence(Qt::CTRL | Qt::Key_T));
+    telepathy->setCheckable(true);
+    connect(telepathy, &QAction::triggered, this, [this] { Telepathy1Click(); });
+
+    // The network game and the lobby do not exist yet: the menu is there, disabled.
+    QMenu* network = bar->addMenu("&Network");
+    network->setObjectName("Network1");
+    actions_["Network1"] = network->menuAction();
+    AddItem(network, "Embark1", "&Connect...");
+    network->addSeparator();
+    AddItem(network, "LeaveGame1", "Leave Game...");
+    AddItem(network, "RestartGame1", "Restart Game...");
+    network->addSeparator();
+    QMenu* add = network->addMenu("Add Player");
+    add->setObjectName("AddPlayer1");
+    actions_["AddPlayer1"] = add->menuAction();
+    QMenu* remove = network->addMenu("Remove Player");
+    remove->setObjectName("RemovePlayer1");
+    actions_["RemovePlayer1"] = remove->menuAction();
+    network->addSeparator();
+    AddItem(network, "ShowVQZQuenbrook1", "Show VordaWorld");
+    for (QAction* action : network->actions()) action->setEnabled(false);
+    network->menuAction()->setEnabled(false);
+
+    QMenu* help = bar->addMenu("&Help");
+    help->setObjectName("Help1");
+    // The help window and the about box are not wired yet.
+    AddItem(help, "ZorrinsPallowHelp1", "Zorrin's Pallow Help...")->setEnabled(false);
+    AddItem(help, "AboutMumkinMorwick1", "About Zorrin's Pallow...")->setEnabled(false);
+}
+
+void Tfrmmain::BindModelMenu(QMenu* menu, const char* modelName) {
+    const std::string name = modelName;
+    // Rebuilt from the model just before it opens, never while it is open.
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, name] { RebuildModelMenu(menu, name.c_str()); });
+}
+
+void Tfrmmain::RebuildModelMenu(QMenu* menu, const char* modelName) {
+    if (forms_.location == nullptr) return;
+    const std::string name = modelName;
+    MenuModel& model = ModelOf(*forms_.location, name);
+    std::uint32_t& revision = name == "Location1" ? locationRevision_ : viewRevision_;
+    menu->menuAction()->setEnabled(model.enabled && !model.items.empty());
+    if (revision == model.revision && !menu->actions().isEmpty()) {
+        // Only the checks may have changed.
+        const auto actions = menu->actions();
+        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(model.items.size()); ++i) {
+            actions[i]->setChecked(model.items[static_cast<std::size_t>(i)].checked);
+            actions[i]->setEnabled(model.items[static_cast<std::size_t>(i)].enabled);
+        }
+        return;
+    }
+    revision = model.revision;
+    menu->clear();
+    for (const MenuItemModel& item : model.items) {
+        QAction* action = menu->addAction(QString::fromStdString(item.caption));
+        action->setCheckable(true);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, name, id] {
+            if (forms_.location == nullptr) return;
+            MenuModel& current = ModelOf(*forms_.location, name);
+            for (const MenuItemModel& entry : current.items) {
+                if (entry.id != id) continue;
+                try {
+                    if (name == "Location1")
+                        forms_.location->LocationMenuClick(entry);
+                    else
+                        forms_.location->ViewMenuClick(entry);
+                } catch (const LocationError& error) {
+                    ShowError(error.what());
+                }
+                break;
+            }
+            UpdateMainMenu();
+        });
+    }
+}
+
+void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
+    QAction* undo = Action("Undo1");
+    undo->setText(QString::fromStdString(state.undoCaption));
+    undo->setEnabled(state.undoEnabled);
+    Action("ShowLastTrick1")->setEnabled(state.showLastTrickEnabled);
+    Action("Tutor1")->setChecked(state.tutorChecked);
+    Action("Tutor1")->setEnabled(state.tutorEnabled);
+    Action("Telepathy1")->setChecked(state.telepathyChecked);
+    Action("Telepathy1")->setEnabled(state.telepathyEnabled);
+    Action("Network1")->setEnabled(state.networkEnabled);
+}
+
+void Tfrmmain::UpdateMainMenu() {
+    ApplyMenuState(ComputeMainMenuState(engine_.UndoCount()));
+    if (forms_.location != nullptr) {
+        // A submenu follows its model while it is closed.
+        if (!locationMenu_->isVisible()) RebuildModelMenu(locationMenu_, "Location1");
+        if (!viewMenu_->isVisible()) RebuildModelMenu(viewMenu_, "View1");
+    }
+}
+
+// --- Menu items ----------------------------------------------------------------------------------
+
+bool Tfrmmain::ConfirmLeaveNetworkGame(const std::string& verb) {
+    const bool underWay = gGameMode == kNetworkMode && gGamePhase != kPhaseIdle &&
+                          gGamePhase != kPhaseGameOver;
+    if (!underWay) return true;
+    const QString text =
+        QString("Caution: A network game is in progress, do you want to %1?").arg(verb.c_str());
+    return QMessageBox::question(this, kProgramTitle, text,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+void Tfrmmain::NewsoloGame1Click() {
+    if (!ConfirmLeaveNetworkGame("leave it") || !FormsReady()) return;
+    try {
+        engine_.StartSoloGame();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    UpdateMainMenu();
+}
+
+void Tfrmmain::Quit1Click() { close(); }
+
+void Tfrmmain::Undo1Click() {
+    if (!FormsReady()) return;
+    try {
+        engine_.Undo();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    UpdateMainMenu();
+}
+
+void Tfrmmain::Copy1Click() {
+    if (forms_.location == nullptr || forms_.location->BackBuffer().IsEmpty()) return;
+    QApplication::clipboard()->setImage(PictureAsImage(forms_.location->BackBuffer()));
+}
+
+void Tfrmmain::SoloStats1Click() {
+    QMessageBox box(this);
+    box.setWindowTitle("Solo Stats");
+    QString text = QString::fromStdString(SoloStatsText());
+    text.replace('\r', '\n');
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* ok = box.addButton(QMessageBox::Ok);
+    QPushButton* reset = box.addButton("Reset", QMessageBox::ResetRole);
+    box.setDefaultButton(ok);
+    box.exec();
+    ApplySoloStatsResult(box.clickedButton() == reset ? kSoloStatsResultReset
+                                                       : kSoloStatsResultOk);
+}
+
+void Tfrmmain::ShowScorePad1Click() {
+    if (forms_.scorePad == nullptr) return;
+    forms_.scorePad->show();
+    forms_.scorePad->raise();
+}
+
+void Tfrmmain::ShowLastTrick1Click() {
+    if (!FormsReady()) return;
+    try {
+        engine_.ShowLastTrick();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+}
+
+void Tfrmmain::Tutor1Click() {
+    if (!FormsReady()) return;
+    if (gTutorOnce != 0) {
+        gTutorOnce = 0;
+        gTutor = 0;
+    }
+    try {
+        frmLocation->EraseStatusText();
+        gTutor = gTutor != 0 ? 0 : 1;
+        engine_.SetTurnPrompt(false);
+        if (gTutor != 0) {
+            if (engine_.IsPlayingForMe()) engine_.StopPlayForMe();
+        } else {
+            frmGameHelpers->ClearTutorCard();
+        }
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    Action("Tutor1")->setChecked(gTutor != 0);
+}
+
+void Tfrmmain::Telepathy1Click() {
+    gTelepathy = gTelepathy != 0 ? 0 : 1;
+    if (gTelepathy != 0 && !telepathyExplained_) {
+        telepathyExplained_ = true;
+        QMessageBox::information(
+            this, kProgramTitle,
+            "Clicking player's heads will now show you what's on their minds.\nFor entertainment "
+            "purposes only.\n\nFor more information see the User Manual.");
+    }
+    Action("Telepathy1")->setChecked(gTelepathy != 0);
+}
+
+// --- Clicks and keys -----------------------------------------------------------------------------
+
+void Tfrmmain::HandleTableClick(int x, int y) {
+    if (!FormsReady()) return;
+    try {
+        if (gDemonstration != 0) {
+            engine_.StopPlayForMe();
+            forms_.location->EraseStatusText();
+            ComposeTable();
+            frmStatistics->RefreshScorePad();
+            return;
+        }
+        if (StepGame(TableInput::Press(x, y))) return;
+        if (gGamePhase == kPhaseIdle) {
+            QMessageBox box(this);
+            box.setWindowTitle(kProgramTitle);
+            box.setText("Shall we play a game?");
+            QPushButton* play = box.addButton("Play", QMessageBox::AcceptRole);
+            box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton(play);
+            box.exec();
+            if (box.clickedButton() == play) engine_.StartSoloGame();
+            return;
+        }
+        if (gGamePhase == kPhaseGameOver && gGameMode == kSoloMode) {
+            engine_.StartSoloGame();
+            return;
+        }
+        if (PointInTableRect(forms_.location->GetDeckRect(), x, y) && forms_.scorePad != nullptr)
+            forms_.scorePad->setVisible(!forms_.scorePad->isVisible());
+        engine_.ClickOnAmbient(TableInput::Press(x, y));
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+}
+
+void Tfrmmain::HandleKey(int virtualKey, bool ctrlHeld) {
+    (void)ctrlHeld;
+    StepGame(TableInput::Key(static_cast<std::uint8_t>(virtualKey)));
+}
+
+void Tfrmmain::HoverBidButtons() {
+    if (gGamePhase != kPhaseBidding || gBidder != 1 || frmMorwickLocation == nullptr) return;
+    if (!frmMorwickLocation->IsBidPanelShown()) return;
+    const QPoint at = lastPoint_;
+    if (!table_->rect().contains(at)) return;
+    for (int bid : {0, 2, 3, 4, 5}) {
+        if (!IsLegalBid(1, bid)) continue;
+        if (PointInTableRect(frmMorwickLocation->GetBidButtonRect(bid), at.x(), at.y())) {
+            frmMorwickLocation->HighlightBidButton(bid);
+            return;
+        }
+    }
+    frmMorwickLocation->UnhighlightBidButton();
+}
+
+}  // namespace pallow

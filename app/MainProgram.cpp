@@ -1,0 +1,71 @@
+#include "app/MainProgram.h"
+
+#include <QMessageBox>
+
+#include "app/EngineForms.h"
+#include "app/Main.h"
+#include "app/MainMessageBoxes.h"
+#include "platform/CacheFolder.h"
+#include "platform/ErrorBox.h"
+#include "table/FormBubble.h"
+#include "table/Location.h"
+#include "table/Players.h"
+#include "table/PlugIns.h"
+#include "table/statistics.h"
+
+namespace pallow {
+
+namespace {
+
+PuppetFolders FoldersIn(const std::filesystem::path& programFolder) {
+    const std::string cacheRoot = UserCacheFolderPath();
+    std::filesystem::path cache;
+    if (!cacheRoot.empty()) cache = std::filesystem::path(cacheRoot) / "Plug Ins" / "Cache";
+    return PuppetFolders(programFolder, std::move(cache));
+}
+
+}  // namespace
+
+PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
+    // The lower layers' error boxes become real boxes over the main window.
+    SetErrorBoxHandler([](const std::string& text) {
+        QMessageBox::critical(frmmain, kProgramTitle, QString::fromStdString(text));
+    });
+    main_ = std::make_unique<Tfrmmain>();
+    location_ = std::make_unique<LocationForm>(programFolder);
+    frmLocation = location_.get();
+    players_ = std::make_unique<PlayersForm>(FoldersIn(programFolder));
+    scorePad_ = std::make_unique<ScorePadWindow>();
+    frmStatistics = scorePad_.get();
+    CreateBubbleWindows(main_->centralWidget());
+    plugIns_ = std::make_unique<TfrmPlugIns>(*players_, location_.get());
+    frmPlugIns = plugIns_.get();
+    messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
+    gMessageBoxes = messageBoxes_.get();
+
+    MainWindowForms forms;
+    forms.location = location_.get();
+    forms.players = players_.get();
+    forms.plugIns = plugIns_.get();
+    forms.scorePad = scorePad_.get();
+    main_->SetForms(forms);
+}
+
+PallowProgram::~PallowProgram() {
+    // The window closes first (its shut-down needs the forms), then the forms go in reverse.
+    if (main_) main_->FormClose();
+    gMessageBoxes = nullptr;
+    messageBoxes_.reset();
+    frmPlugIns = nullptr;
+    plugIns_.reset();
+    FreeBubbleWindows();
+    frmStatistics = nullptr;
+    scorePad_.reset();
+    players_.reset();
+    frmLocation = nullptr;
+    location_.reset();
+    main_.reset();
+    SetErrorBoxHandler({});
+}
+
+}  // namespace pallow

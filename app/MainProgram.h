@@ -1,0 +1,40 @@
+#pragma once
+// The program's windows and hidden forms, made in their start-up order and freed in reverse:
+// the main window first, then the location, the puppet seats, the score pad, the bubble
+// windows and the plug-in manager. Each is reached through its global pointer while it lives.
+
+#include <filesystem>
+#include <memory>
+
+namespace pallow {
+
+class Tfrmmain;
+class LocationForm;
+class PlayersForm;
+class TfrmPlugIns;
+class ScorePadWindow;
+class QtMessageBoxes;
+
+class PallowProgram {
+  public:
+    // The plug-ins are read from the program folder. A QApplication must exist.
+    explicit PallowProgram(const std::filesystem::path& programFolder);
+    ~PallowProgram();
+    PallowProgram(const PallowProgram&) = delete;
+    PallowProgram& operator=(const PallowProgram&) = delete;
+
+    Tfrmmain& Main() { return *main_; }
+    LocationForm& Location() { return *location_; }
+    PlayersForm& Players() { return *players_; }
+    ScorePadWindow& ScorePad() { return *scorePad_; }
+
+  private:
+    std::unique_ptr<Tfrmmain> main_;
+    std::unique_ptr<LocationForm> location_;
+    std::unique_ptr<PlayersForm> players_;
+    std::unique_ptr<ScorePadWindow> scorePad_;
+    std::unique_ptr<TfrmPlugIns> plugIns_;
+    std::unique_ptr<QtMessageBoxes> messageBoxes_;
+};
+
+}  // namespace pallow

@@ -1,0 +1,10 @@
+#include "app/MainSounds.h"
+
+#include "table/SoundEffects.h"
+
+namespace pallow {
+
+void PlayMainPulse() { PlaySoundEffect(kSoundPulse); }
+void PlayMainClosingSound() { PlayMainChannelSound(kSoundClosing); }
+
+}  // namespace pallow
