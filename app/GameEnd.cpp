@@ -106,20 +106,27 @@ void HandEngine::ScoreHand() {
     TfrmStatistics& pad = FormOf(frmStatistics);
     OldScores = {};
     HandScores = {};
+    // Each point is asked once; every side's score is read from the same answers.
+    const bool declarerValid = IsValidSeat(gDeclarer);
     if (partners) {
-        for (int team = 0; team < 2; ++team)
+        const PointHolders points = TeamPointHolders();
+        for (int team = 0; team < 2; ++team) {
             OldScores[static_cast<std::size_t>(team)] = gScores[team];
-        HandScores[0] = static_cast<std::int16_t>(TeamHandScore(1, 3));
-        HandScores[1] = static_cast<std::int16_t>(TeamHandScore(2, 4));
+            const bool declaring = declarerValid && TeamOfSeat(gDeclarer) == team;
+            HandScores[static_cast<std::size_t>(team)] =
+                static_cast<std::int16_t>(HandScoreFrom(points, team, declaring));
+        }
         for (int team = 0; team < 2; ++team) {
             gScores[team] = static_cast<std::int16_t>(gScores[team] +
                                                       HandScores[static_cast<std::size_t>(team)]);
             pad.SetTeamScore(team, gScores[team]);
         }
     } else {
+        const PointHolders points = SeatPointHolders();
         for (Seat seat = 1; seat <= 4; ++seat) {
             OldScores[seat] = gScores[seat];
-            HandScores[seat] = static_cast<std::int16_t>(PlayerHandScore(seat));
+            HandScores[seat] =
+                static_cast<std::int16_t>(HandScoreFrom(points, seat, seat == gDeclarer));
             gScores[seat] = static_cast<std::int16_t>(gScores[seat] + HandScores[seat]);
             pad.SetPlayerScore(seat, gScores[seat]);
         }

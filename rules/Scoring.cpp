@@ -235,19 +235,21 @@ int TeamPointsWon(int seat, int /*otherSeat*/, int& finalCount) {
     return CountPointsHeld(TeamPointHolders(), TeamOfSeat(seat), finalCount);
 }
 
-int PlayerHandScore(int seat) {
+int HandScoreFrom(const PointHolders& points, int holder, bool declaring) {
     int finalCount = 0;
-    const int points = PlayerPointsWon(seat, finalCount);
-    if (IsValidSeat(seat) && seat == gDeclarer && points < gBids[seat]) return -gBids[seat];
-    return points;
+    const int held = CountPointsHeld(points, holder, finalCount);
+    if (declaring && held < gBids[gDeclarer]) return -gBids[gDeclarer];
+    return held;
+}
+
+int PlayerHandScore(int seat) {
+    const bool valid = IsValidSeat(seat);
+    return HandScoreFrom(SeatPointHolders(), valid ? seat : -1, valid && seat == gDeclarer);
 }
 
 int TeamHandScore(int seatA, int seatB) {
-    int finalCount = 0;
-    const int points = TeamPointsWon(seatA, seatB, finalCount);
     const bool declaring = IsValidSeat(gDeclarer) && (gDeclarer == seatA || gDeclarer == seatB);
-    if (declaring && points < gBids[gDeclarer]) return -gBids[gDeclarer];
-    return points;
+    return HandScoreFrom(TeamPointHolders(), TeamOfSeat(seatA), declaring);
 }
 
 }  // namespace pallow

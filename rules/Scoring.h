@@ -61,6 +61,9 @@ int TeamPointsWon(int seat, int otherSeat, int& finalCount);
 // fewer points than it bid.
 int PlayerHandScore(int seat);
 int TeamHandScore(int seatA, int seatB);
+// The same from points already asked: what the holder holds, or minus the declarer's bid when the
+// holder is the declaring seat (team) and holds fewer points than it bid.
+int HandScoreFrom(const PointHolders& points, int holder, bool declaring);
 
 // Highest / lowest card of the suit among seats 1..4 of the trick, -1 when none.
 int HighestOfSuitInTrick(const Trick& trick, int suit);
