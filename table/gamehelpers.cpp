@@ -10,6 +10,7 @@
 #include "rules/Scoring.h"
 #include "rules/Telepathy.h"
 #include "rules/TickClock.h"
+#include "table/ShellFunctions.h"
 #include "table/SoundEffects.h"
 
 namespace pallow {
@@ -449,7 +450,7 @@ void GameHelpersForm::PlayMainChannelSound(std::int16_t waveId) {
 }
 
 void GameHelpersForm::RestoreSeatPuppets(bool keepPicturePuppets) {
-    if (restoreSeatPuppets_) restoreSeatPuppets_(keepPicturePuppets);
+    ::pallow::RestoreSeatPuppets(keepPicturePuppets);
 }
 
 void GameHelpersForm::ShowPreviousTrick(const Trick& trick) {

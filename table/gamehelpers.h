@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,11 +163,6 @@ class GameHelpersForm final : public TfrmGameHelpers {
     // primary button is held, then hides it.
     void ShowInfoBubble(const std::string& text, int x, int y);
 
-    // Restores the seats' installed puppets (set by the program once the puppet seats exist).
-    void SetSeatPuppetRestorer(std::function<void(bool)> restore) {
-        restoreSeatPuppets_ = std::move(restore);
-    }
-
     // --- State, read by tests and the pointer tracking -----------------------------------------
     SequenceCode Code() const { return code_; }
     std::int16_t StepCounter() const { return stepCounter_; }
@@ -190,7 +184,6 @@ class GameHelpersForm final : public TfrmGameHelpers {
 
     SequencerPuppets& puppets_;
     SequencerStage& stage_;
-    std::function<void(bool)> restoreSeatPuppets_;
 
     std::int16_t stepCounter_ = 0;
     std::uint64_t nextStepTime_ = 0;
