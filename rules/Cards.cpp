@@ -6,26 +6,10 @@
 
 namespace pallow {
 
-int MakeCard(int rank, int suit) {
-    if (suit < 0 || suit > 3) return -1;
-    return rank + 13 * suit;
-}
-
 bool IsSpade(int card) { return IsCardOfSuit(card, kSpades); }
 bool IsHeart(int card) { return IsCardOfSuit(card, kHearts); }
 bool IsClub(int card) { return IsCardOfSuit(card, kClubs); }
 bool IsDiamond(int card) { return IsCardOfSuit(card, kDiamonds); }
-
-int CardGamePoints(int card) {
-    switch (CardRank(card)) {
-        case kRankTen: return 10;
-        case kRankJack: return 1;
-        case kRankQueen: return 2;
-        case kRankKing: return 3;
-        case kRankAce: return 4;
-        default: return 0;
-    }
-}
 
 void ClearHand(Hand& hand) { hand.fill(kNoCard); }
 
@@ -111,10 +95,6 @@ void SortHand(Hand& hand) {
     }
 }
 
-void ClearTrick(Trick& trick) { trick.fill(kNoCard); }
-
-void CopyTrick(const Trick& source, Trick& destination) { destination = source; }
-
 bool TrickHasCard(const Trick& trick, int card) {
     if (!IsRealCard(card)) return false;
     for (int s = 1; s <= 4; ++s)
@@ -172,11 +152,6 @@ Seat PreviousSeat(int seat) {
 }
 
 Seat PartnerSeat(int seat) { return static_cast<Seat>((FoldSeat(seat) + 1) % 4 + 1); }
-
-int TeamOfSeat(int seat) {
-    if (!IsValidSeat(seat)) return -1;
-    return (seat == 1 || seat == 3) ? 0 : 1;
-}
 
 Seat CurrentPlayer() { return gSeatToPlay; }
 Seat TrickLeader() { return gLeader; }

@@ -45,7 +45,7 @@ inline bool IsValidCard(int card) { return card >= -1 && card <= 51; }
 inline bool IsRealCard(int card) { return card >= 0 && card <= 51; }  // a card, not kNoCard
 inline int CardSuit(int card) { return IsRealCard(card) ? card / 13 : -1; }
 inline int CardRank(int card) { return IsRealCard(card) ? card % 13 : -1; }
-int MakeCard(int rank, int suit);
+inline int MakeCard(int rank, int suit) { return suit < 0 || suit > 3 ? -1 : rank + 13 * suit; }
 bool IsSpade(int card);
 bool IsHeart(int card);
 bool IsClub(int card);
@@ -54,7 +54,16 @@ inline bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card /
 inline bool IsTrump(int card) {  // against gTrump; false while trump is unnamed
     return gTrump <= 3 && IsCardOfSuit(card, gTrump);
 }
-int CardGamePoints(int card);
+inline int CardGamePoints(int card) {
+    switch (CardRank(card)) {
+        case kRankTen: return 10;
+        case kRankJack: return 1;
+        case kRankQueen: return 2;
+        case kRankKing: return 3;
+        case kRankAce: return 4;
+        default: return 0;
+    }
+}
 
 // Hands.
 void ClearHand(Hand& hand);
@@ -83,8 +92,8 @@ int LastCardSlot(const Hand& hand);
 void SortHand(Hand& hand);
 
 // Tricks (seats 1..4).
-void ClearTrick(Trick& trick);
-void CopyTrick(const Trick& source, Trick& destination);
+inline void ClearTrick(Trick& trick) { trick.fill(kNoCard); }
+inline void CopyTrick(const Trick& source, Trick& destination) { destination = source; }
 inline Card TrickCardOf(const Trick& trick, int seat);
 bool TrickHasCard(const Trick& trick, int card);
 bool TrickHasSuit(const Trick& trick, int suit);
@@ -102,7 +111,10 @@ inline bool IsValidSeat(int seat) { return seat >= 1 && seat <= 4; }
 Seat NextSeat(int seat);
 Seat PreviousSeat(int seat);
 Seat PartnerSeat(int seat);
-int TeamOfSeat(int seat);  // 0 for seats 1 and 3, 1 for 2 and 4, -1 for anything else
+inline int TeamOfSeat(int seat) {  // 0 for seats 1 and 3, 1 for 2 and 4, -1 for anything else
+    if (!IsValidSeat(seat)) return -1;
+    return (seat == 1 || seat == 3) ? 0 : 1;
+}
 Seat CurrentPlayer();
 Seat TrickLeader();
 bool IsFirstTrick();

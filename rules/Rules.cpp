@@ -128,19 +128,6 @@ PlayRule CurrentPlayRule() {
     return {PlayRule::kFollowSuit, CardSuit(IsValidSeat(leader) ? trick[leader] : kNoCard)};
 }
 
-bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) {
-    if (card == kNoCard) return false;
-    switch (rule.kind) {
-        case PlayRule::kAnyCard: return true;
-        case PlayRule::kTrumpOnly: return IsTrump(card);
-        case PlayRule::kFollowSuit:
-            // Following suit and trumping are always allowed; another card only from a hand void
-            // in the led suit.
-            return CardSuit(card) == rule.ledSuit || IsTrump(card) || voidOfLedSuit;
-        default: return false;
-    }
-}
-
 bool IsLegalPlay(const Hand& hand, int slot) {
     if (slot < 0 || slot >= kHandSize || !IsHandValid(hand)) return false;
     const Card card = hand[slot];

@@ -63,7 +63,18 @@ struct PlayRule {
 PlayRule CurrentPlayRule();
 // True when the rule allows the card; voidOfLedSuit tells whether the hand holds none of the led
 // suit (only asked for kFollowSuit).
-bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit);
+inline bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) {
+    if (card == kNoCard) return false;
+    switch (rule.kind) {
+        case PlayRule::kAnyCard: return true;
+        case PlayRule::kTrumpOnly: return IsTrump(card);
+        case PlayRule::kFollowSuit:
+            // Following suit and trumping are always allowed; another card only from a hand void
+            // in the led suit.
+            return CardSuit(card) == rule.ledSuit || IsTrump(card) || voidOfLedSuit;
+        default: return false;
+    }
+}
 // True when seats 1..4 all hold a card.
 bool IsTrickComplete(const Trick& trick);
 // The seat that wins the trick so far (also for an incomplete trick): the highest trump when any
