@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "platform/DirectSound.h"
+#include "platform/ErrorBox.h"
 #include "platform/Registry.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/Preferences.h"
@@ -109,9 +110,7 @@ QAction* Tfrmmain::Action(const std::string& name) const {
 
 bool Tfrmmain::FormsReady() const { return EngineFormsReady() && forms_.location != nullptr; }
 
-void Tfrmmain::ShowError(const std::string& text) {
-    QMessageBox::critical(this, kProgramTitle, QString::fromStdString(text));
-}
+void Tfrmmain::ShowError(const std::string& text) { ShowErrorBox(text); }
 
 void Tfrmmain::FormCreate() {
     FirstShow = 1;
@@ -272,7 +271,36 @@ void Tfrmmain::resizeEvent(QResizeEvent* event) {
 
 // --- Input ---------------------------------------------------------------------------------------
 
+void Tfrmmain::SleepBlocking(int milliseconds) {
+    QThread::msleep(static_cast<unsigned long>(milliseconds < 0 ? 0 : milliseconds));
+    blockingRun_ = true;
+    QCoreApplication::processEvents();
+    blockingRun_ = false;
+}
+
 bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) primaryDown_ = type == QEvent::MouseButtonPress;
+    }
+    if (blockingRun_) {
+        // A blocking presentation runs: input only tells it about the button.
+        switch (type) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::Close:
+                event->ignore();
+                return true;
+            default:
+                return QMainWindow::eventFilter(watched, event);
+        }
+    }
     if (!isActiveWindow() || closed_ || inStep_) return QMainWindow::eventFilter(watched, event);
     bool handled = false;
     bool input = false;
@@ -325,7 +353,7 @@ void Tfrmmain::AfterInput() {
 }
 
 bool Tfrmmain::StepGame(const TableInput& input) {
-    if (!FormsReady() || closed_) return false;
+    if (!FormsReady() || closed_ || inStep_) return false;
     inStep_ = true;
     bool used = false;
     try {
@@ -342,7 +370,8 @@ bool Tfrmmain::StepGame(const TableInput& input) {
 // --- The timer -----------------------------------------------------------------------------------
 
 void Tfrmmain::Timer1Timer() {
-    if (closed_ || startFailed_) return;
+    // A step that waits (a message box, a blocking presentation) lets timers run: none re-enters.
+    if (closed_ || startFailed_ || inStep_) return;
     PointerTick();
     GameTick();
     UpdateMainMenu();

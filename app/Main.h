@@ -14,6 +14,7 @@
 
 #include "app/HandEngine.h"
 #include "app/MainMenuState.h"
+#include "app/MainSequencerStage.h"
 #include "table/Scene.h"
 
 class QAction;
@@ -64,7 +65,7 @@ struct MainWindowForms {
     ScorePadWindow* scorePad = nullptr;
 };
 
-class Tfrmmain : public QMainWindow {
+class Tfrmmain : public QMainWindow, public StageWindow {
   public:
     explicit Tfrmmain(QWidget* parent = nullptr);
     ~Tfrmmain() override;
@@ -95,7 +96,9 @@ class Tfrmmain : public QMainWindow {
     void Timer1Timer();
     void PointerTick();
     void GameTick();
-    void ComposeTable();
+    void ComposeTable() override;
+    bool PrimaryButtonDown() const override { return primaryDown_; }
+    void SleepBlocking(int milliseconds) override;
     // One engine step with the input; false when it didn't use it. A location fault abandons
     // the step.
     bool StepGame(const TableInput& input);
@@ -156,6 +159,8 @@ class Tfrmmain : public QMainWindow {
     bool filterInstalled_ = false;
     bool telepathyExplained_ = false;
     bool inStep_ = false;
+    bool blockingRun_ = false;
+    bool primaryDown_ = false;
     QPoint lastPoint_;
     std::uint64_t nextPulseTime_ = 0;
 };
