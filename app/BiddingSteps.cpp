@@ -95,7 +95,7 @@ BidValue HandEngine::GetBidChoice(Seat seat, const TableInput& input, bool& cons
 
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
     if (solo)
-        helpers.ShowStatus(FormOf(frmPlayers).SeatName(seat, kSeatNameFull) + " is bidding...");
+        helpers.ShowStatus(SeatStatusText(seat, " is bidding..."));
     if (!helpers.TimerExpired(0, ComputerChoiceWait())) return kBidNotYet;
     consumed = true;
     return ComputerBid(seat);
@@ -318,8 +318,7 @@ std::uint8_t HandEngine::GetTrumpChoice(Seat seat, const TableInput& input, bool
 
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
     if (solo)
-        helpers.ShowStatus(FormOf(frmPlayers).SeatName(seat, kSeatNameFull) +
-                           " is picking trump...");
+        helpers.ShowStatus(SeatStatusText(seat, " is picking trump..."));
     if (!helpers.TimerExpired(0, ComputerChoiceWait())) return kNoSuit;
     consumed = true;
     const int suit = ComputerTrump(seat);

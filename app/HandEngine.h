@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/EngineForms.h"
 #include "app/TableInput.h"
@@ -183,10 +184,13 @@ class HandEngine {
     void ClearExpressionsOfOpponents();
     void TakeBackUnfinishedTrick(bool localCardCommitted);
     std::uint16_t ComputerChoiceWait() const;
+    // "<the seat's full name><what>", built in statusText_ for the status line.
+    const std::string& SeatStatusText(Seat seat, std::string_view what);
 
     NetworkHandSteps* network_ = nullptr;
     int trackedBidButton_ = -1;  // bid button pressed and followed until release; -1 none
     bool inModalBox_ = false;    // a message box of the engine is open
+    std::string statusText_;     // the status being shown; its buffer serves every step
 };
 
 }  // namespace pallow

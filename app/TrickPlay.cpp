@@ -2,6 +2,7 @@
 // trick, the local player's prompts and Tutor's card, the undo history and play-for-me.
 
 #include <algorithm>
+#include <string_view>
 
 #include "app/HandEngine.h"
 #include "net/NetPlayers.h"
@@ -20,7 +21,7 @@ constexpr std::uint32_t kExpressionResetTicks = 240;
 
 bool IsSlot(int slot) { return slot >= 0 && slot < kHandSize; }
 
-void AppendBounded(std::string& text, const std::string& more) {
+void AppendBounded(std::string& text, std::string_view more) {
     text += more;
     if (text.size() > kPromptTextLimit) text.resize(kPromptTextLimit);
 }
@@ -137,8 +138,7 @@ void HandEngine::CompleteTrick() {
     }
     FormOf(frmLocation).EraseStatusText();
     FormOf(frmGameHelpers)
-        .ShowStatus(FormOf(frmPlayers).SeatName(winner, kSeatNameFull) + "  won the trick." +
-                    "   Click anywhere to continue.");
+        .ShowStatus(SeatStatusText(winner, "  won the trick.   Click anywhere to continue."));
     HandStep = kPlayStepTrickPause;
 }
 
@@ -162,8 +162,8 @@ bool HandEngine::RecordTrickSolo() {
     }
     const Seat winner = TrickWinner(CurrentTrick(), gLeader);
     TrickWonText.clear();
-    AppendBounded(TrickWonText,
-                  FormOf(frmPlayers).SeatName(winner, kSeatNameFull) + " won the previous trick. ");
+    AppendBounded(TrickWonText, FormOf(frmPlayers).SeatName(winner, kSeatNameFull));
+    AppendBounded(TrickWonText, " won the previous trick. ");
     if (gTutor) {
         TurnPrompt = " May I suggest:";
     } else {
@@ -203,11 +203,18 @@ void HandEngine::SetTurnPrompt(bool clearPreviousTrickText) {
     }
 }
 
+const std::string& HandEngine::SeatStatusText(Seat seat, std::string_view what) {
+    statusText_.clear();
+    statusText_ += FormOf(frmPlayers).SeatName(seat, kSeatNameFull);
+    statusText_ += what;
+    return statusText_;
+}
+
 void HandEngine::ShowTurnStatus() {
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
-    std::string status = TrickWonText;
-    AppendBounded(status, TurnPrompt);
-    helpers.ShowStatus(status);
+    statusText_ = TrickWonText;
+    AppendBounded(statusText_, TurnPrompt);
+    helpers.ShowStatus(statusText_);
     if (!gTutor) return;
     if (gTutorCard != -1 && !helpers.TimerExpired(1, kTutorRefreshTicks)) return;
     const int suggestion = ComputerPlaySeat1();
