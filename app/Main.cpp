@@ -27,6 +27,7 @@
 #include "rules/Random.h"
 #include "rules/TickClock.h"
 #include "table/FormBubble.h"
+#include "table/gamehelpers.h"
 #include "table/Location.h"
 #include "table/Players.h"
 #include "table/statistics.h"
@@ -349,7 +350,21 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
 
 void Tfrmmain::AfterInput() {
     if (closed_) return;
+    StepSequence();
     UpdateMainMenu();
+}
+
+void Tfrmmain::StepSequence() {
+    if (forms_.helpers == nullptr || !FormsReady() || closed_ || inStep_) return;
+    inStep_ = true;
+    try {
+        forms_.helpers->StepSequence();
+    } catch (const LocationError& error) {
+        inStep_ = false;
+        ShowError(error.what());
+        return;
+    }
+    inStep_ = false;
 }
 
 bool Tfrmmain::StepGame(const TableInput& input) {
@@ -374,6 +389,8 @@ void Tfrmmain::Timer1Timer() {
     if (closed_ || startFailed_ || inStep_) return;
     PointerTick();
     GameTick();
+    // The timer's own message passes the hook too.
+    StepSequence();
     UpdateMainMenu();
 }
 

@@ -14,7 +14,6 @@
 
 #include "app/HandEngine.h"
 #include "app/MainMenuState.h"
-#include "app/MainSequencerStage.h"
 #include "table/Scene.h"
 
 class QAction;
@@ -23,6 +22,7 @@ class QTimer;
 
 namespace pallow {
 
+class GameHelpersForm;
 class LocationForm;
 class PlayersForm;
 class TfrmPlugIns;
@@ -59,13 +59,14 @@ class TableWidget : public QWidget, public ScenePresenter {
 
 // The hidden forms and windows the main window works with (owned by the program).
 struct MainWindowForms {
+    GameHelpersForm* helpers = nullptr;
     LocationForm* location = nullptr;
     PlayersForm* players = nullptr;
     TfrmPlugIns* plugIns = nullptr;
     ScorePadWindow* scorePad = nullptr;
 };
 
-class Tfrmmain : public QMainWindow, public StageWindow {
+class Tfrmmain : public QMainWindow {
   public:
     explicit Tfrmmain(QWidget* parent = nullptr);
     ~Tfrmmain() override;
@@ -96,12 +97,16 @@ class Tfrmmain : public QMainWindow, public StageWindow {
     void Timer1Timer();
     void PointerTick();
     void GameTick();
-    void ComposeTable() override;
-    bool PrimaryButtonDown() const override { return primaryDown_; }
-    void SleepBlocking(int milliseconds) override;
+    void ComposeTable();
+    // The left button as the window last saw it (read by the sequencer's blocking runs).
+    bool PrimaryButtonDown() const { return primaryDown_; }
+    // Sleeps, then lets the window note button changes; no click, key or menu reaches the game.
+    void SleepBlocking(int milliseconds);
     // One engine step with the input; false when it didn't use it. A location fault abandons
     // the step.
     bool StepGame(const TableInput& input);
+    // One step of the running presentation.
+    void StepSequence();
 
     // --- Menus, clicks and keys -------------------------------------------------------------
     void UpdateMainMenu();

@@ -11,6 +11,8 @@
 #include "table/Location.h"
 #include "table/Players.h"
 #include "table/PlugIns.h"
+#include "table/SequencerBindings.h"
+#include "table/gamehelpers.h"
 #include "table/statistics.h"
 
 namespace pallow {
@@ -35,6 +37,15 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     location_ = std::make_unique<LocationForm>(programFolder);
     frmLocation = location_.get();
     players_ = std::make_unique<PlayersForm>(FoldersIn(programFolder));
+    frmPlayers = players_.get();
+    location_->SetPuppetLayers(players_.get());
+    sequencerPuppets_ = std::make_unique<PlayersSequencerPuppets>(*players_);
+    sequencerStage_ = std::make_unique<LocationSequencerStage>(*location_, players_.get());
+    Tfrmmain* main = main_.get();
+    sequencerStage_->SetButtonQuery([main] { return main->PrimaryButtonDown(); });
+    sequencerStage_->SetSleep([main](int ms) { main->SleepBlocking(ms); });
+    helpers_ = std::make_unique<GameHelpersForm>(*sequencerPuppets_, *sequencerStage_);
+    frmGameHelpers = helpers_.get();
     scorePad_ = std::make_unique<ScorePadWindow>();
     frmStatistics = scorePad_.get();
     CreateBubbleWindows(main_->centralWidget());
@@ -44,6 +55,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     gMessageBoxes = messageBoxes_.get();
 
     MainWindowForms forms;
+    forms.helpers = helpers_.get();
     forms.location = location_.get();
     forms.players = players_.get();
     forms.plugIns = plugIns_.get();
@@ -61,6 +73,12 @@ PallowProgram::~PallowProgram() {
     FreeBubbleWindows();
     frmStatistics = nullptr;
     scorePad_.reset();
+    frmGameHelpers = nullptr;
+    helpers_.reset();
+    sequencerStage_.reset();
+    sequencerPuppets_.reset();
+    location_->SetPuppetLayers(nullptr);
+    frmPlayers = nullptr;
     players_.reset();
     frmLocation = nullptr;
     location_.reset();

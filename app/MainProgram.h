@@ -14,6 +14,9 @@ class PlayersForm;
 class TfrmPlugIns;
 class ScorePadWindow;
 class QtMessageBoxes;
+class GameHelpersForm;
+class PlayersSequencerPuppets;
+class LocationSequencerStage;
 
 class PallowProgram {
   public:
@@ -32,6 +35,9 @@ class PallowProgram {
     std::unique_ptr<Tfrmmain> main_;
     std::unique_ptr<LocationForm> location_;
     std::unique_ptr<PlayersForm> players_;
+    std::unique_ptr<PlayersSequencerPuppets> sequencerPuppets_;
+    std::unique_ptr<LocationSequencerStage> sequencerStage_;
+    std::unique_ptr<GameHelpersForm> helpers_;
     std::unique_ptr<ScorePadWindow> scorePad_;
     std::unique_ptr<TfrmPlugIns> plugIns_;
     std::unique_ptr<QtMessageBoxes> messageBoxes_;
