@@ -381,10 +381,16 @@ void PlayersForm::SetPose(Seat seat, int pose) {
         ClipScope clip(*location_, target);
         location_->CopyPictureRect(location_->Background(), target, target);
         RedrawBehindPuppet(seat);
-        if (pose == 1 || pose == 2)
+        // As the whole puppet is drawn: a pose that is not a full frame lies over the base, so
+        // a later composition of the table shows the same.
+        if (pose == 1 || pose == 2) {
+            const bool fullFrame = pose == 1 ? (r.pose1FullFrame && !r.pose1Picture.IsEmpty())
+                                             : (r.pose2FullFrame && !r.pose2Picture.IsEmpty());
+            if (!fullFrame) DrawBase(seat);
             DrawPoseFrame(seat, pose - 1);
-        else
+        } else {
             DrawBase(seat);
+        }
         RedrawInFrontOfPuppet(seat);
     }
     location_->ShowRect(target);
