@@ -38,6 +38,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmLocation = location_.get();
     players_ = std::make_unique<PlayersForm>(FoldersIn(programFolder));
     frmPlayers = players_.get();
+    players_->SetLocation(location_.get());
     location_->SetPuppetLayers(players_.get());
     sequencerPuppets_ = std::make_unique<PlayersSequencerPuppets>(*players_);
     sequencerStage_ = std::make_unique<LocationSequencerStage>(*location_, players_.get());
