@@ -1,8 +1,11 @@
-// pallow-scene --location <file> --seed N --out scene.png
+// pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
+//              --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
-// buffer to a PNG, so a location can be looked at before the main window exists.
+// buffer to a PNG, so a location can be looked at before the main window exists. With
+// --puppets the puppet plug-ins "pla<Name>.dll" beside the location sit in seats 2, 3 and 4;
+// --expression shows expression E (1 pleased, 2 displeased) on all three.
 
 #include <QImage>
 #include <cstdio>
@@ -15,13 +18,17 @@
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "table/Location.h"
+#include "table/Players.h"
+#include <vector>
 
 namespace {
 
 using namespace pallow;
 
 int Usage() {
-    std::fprintf(stderr, "usage: pallow-scene --location <loc*.dll> [--seed N] --out scene.png\n");
+    std::fprintf(stderr,
+                 "usage: pallow-scene --location <loc*.dll> [--seed N] "
+                 "[--puppets Left,Across,Right] [--expression E] --out scene.png\n");
     return 2;
 }
 
@@ -61,6 +68,8 @@ int main(int argc, char** argv) {
     std::string location;
     std::string out;
     std::uint64_t seed = 1;
+    std::vector<std::string> puppets;
+    int expression = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -68,6 +77,16 @@ int main(int argc, char** argv) {
             location = argv[++i];
         } else if (arg == "--seed") {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--puppets") {
+            std::string list = argv[++i];
+            for (std::size_t start = 0; start <= list.size();) {
+                const std::size_t comma = std::min(list.find(',', start), list.size());
+                puppets.push_back("pla" + list.substr(start, comma - start) + ".dll");
+                start = comma + 1;
+            }
+            if (puppets.size() != 3) return Usage();
+        } else if (arg == "--expression") {
+            expression = std::atoi(argv[++i]);
         } else if (arg == "--out") {
             out = argv[++i];
         } else {
@@ -95,8 +114,23 @@ int main(int argc, char** argv) {
     SceneWindow window;
     LocationForm form(file.parent_path());
     form.SetPresenter(&window);
+    PlayersForm players(PuppetFolders(file.parent_path(), file.parent_path() / "cache"));
     try {
         if (form.LoadLocation(file.filename().string()) != 0 || failed) return 1;
+        if (!puppets.empty()) {
+            gGamePhase = kPhasePlay;
+            for (Seat seat = 2; seat <= 4; ++seat) {
+                if (players.LoadSeatPuppet(seat, puppets[static_cast<std::size_t>(seat - 2)]) != 0) {
+                    std::fprintf(stderr, "pallow-scene: can't load %s\n",
+                                 puppets[static_cast<std::size_t>(seat - 2)].c_str());
+                    return 1;
+                }
+            }
+            players.SetLocation(&form);
+            form.SetPuppetLayers(&players);
+            for (Seat seat = 2; seat <= 4; ++seat)
+                players.PuppetOfSeat(seat).expression = static_cast<std::uint8_t>(expression);
+        }
         form.SetOwnCardsShown(true);
         form.ShowStatusText("Your turn: play a card");
         form.ComposeTable();
@@ -104,6 +138,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pallow-scene: %s\n", error.what());
         return 1;
     }
+    form.SetPuppetLayers(nullptr);
     if (!WritePng(form.BackBuffer(), out)) {
         std::fprintf(stderr, "pallow-scene: can't write %s\n", out.c_str());
         return 1;
