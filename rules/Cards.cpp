@@ -108,15 +108,6 @@ bool TrickHasSuit(const Trick& trick, int suit) {
     return false;
 }
 
-int CountCardsInTrick(const Trick& trick) {
-    int n = 0;
-    for (int s = 1; s <= 4; ++s)
-        if (trick[s] != kNoCard) ++n;
-    return n;
-}
-
-int CountUnplayedInTrick(const Trick& trick) { return 4 - CountCardsInTrick(trick); }
-
 int SeatWithHighestOfSuit(const Trick& trick, int suit) {
     int best = 0;
     for (int s = 1; s <= 4; ++s)

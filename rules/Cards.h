@@ -97,8 +97,13 @@ inline void CopyTrick(const Trick& source, Trick& destination) { destination = s
 inline Card TrickCardOf(const Trick& trick, int seat);
 bool TrickHasCard(const Trick& trick, int card);
 bool TrickHasSuit(const Trick& trick, int suit);
-int CountCardsInTrick(const Trick& trick);
-int CountUnplayedInTrick(const Trick& trick);
+inline int CountCardsInTrick(const Trick& trick) {
+    int n = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (trick[s] != kNoCard) ++n;
+    return n;
+}
+inline int CountUnplayedInTrick(const Trick& trick) { return 4 - CountCardsInTrick(trick); }
 int SeatWithHighestOfSuit(const Trick& trick, int suit);  // 0 when nobody played the suit
 bool IsCardPlayed(int card);  // in any trick of this hand up to the current one
 

@@ -137,8 +137,6 @@ bool IsLegalPlay(const Hand& hand, int slot) {
                               CountCardsOfSuit(hand, rule.ledSuit) == 0);
 }
 
-bool IsTrickComplete(const Trick& trick) { return CountUnplayedInTrick(trick) == 0; }
-
 Seat TrickWinner(const Trick& trick, int leader) {
     // A seat outside 1..4 has no card; the scan below can still find a real winner.
     auto cardOf = [&](int seat) -> int { return IsValidSeat(seat) ? trick[seat] : kNoCard; };

@@ -76,7 +76,7 @@ inline bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) 
     }
 }
 // True when seats 1..4 all hold a card.
-bool IsTrickComplete(const Trick& trick);
+inline bool IsTrickComplete(const Trick& trick) { return CountUnplayedInTrick(trick) == 0; }
 // The seat that wins the trick so far (also for an incomplete trick): the highest trump when any
 // trump was played, else the highest card of the suit led.
 Seat TrickWinner(const Trick& trick, int leader);
