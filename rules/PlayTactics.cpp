@@ -52,15 +52,20 @@ int SlotsOfSuit(const Hand& cards, int suit, std::array<int, kHandSize>& slots) 
     return n;
 }
 
+// The slot of the suit's lowest (highest) card, -1 when the hand holds none of the suit: one scan,
+// as a hand holds every card at most once.
 int LowestSlotOfSuit(const Hand& cards, int suit) {
-    std::array<int, kHandSize> slots{};
-    return SlotsOfSuit(cards, suit, slots) > 0 ? slots[0] : -1;
+    int lowest = -1;
+    for (int i = 0; i < kHandSize; ++i)
+        if (IsCardOfSuit(cards[i], suit) && (lowest < 0 || cards[i] < cards[lowest])) lowest = i;
+    return lowest;
 }
 
 int HighestSlotOfSuit(const Hand& cards, int suit) {
-    std::array<int, kHandSize> slots{};
-    const int n = SlotsOfSuit(cards, suit, slots);
-    return n > 0 ? slots[n - 1] : -1;
+    int highest = -1;
+    for (int i = 0; i < kHandSize; ++i)
+        if (IsCardOfSuit(cards[i], suit) && (highest < 0 || cards[i] > cards[highest])) highest = i;
+    return highest;
 }
 
 int SlotOfCard(const Hand& cards, int card) {
