@@ -55,14 +55,10 @@ inline bool IsTrump(int card) {  // against gTrump; false while trump is unnamed
     return gTrump <= 3 && IsCardOfSuit(card, gTrump);
 }
 inline int CardGamePoints(int card) {
-    switch (CardRank(card)) {
-        case kRankTen: return 10;
-        case kRankJack: return 1;
-        case kRankQueen: return 2;
-        case kRankKing: return 3;
-        case kRankAce: return 4;
-        default: return 0;
-    }
+    // Ten 10, Jack 1, Queen 2, King 3, Ace 4, read from a table: the scoring sums it over every
+    // card of every trick, where a branch on the rank is a guess.
+    constexpr int kPointsOfRank[13] = {0, 0, 0, 0, 0, 0, 0, 0, 10, 1, 2, 3, 4};
+    return IsRealCard(card) ? kPointsOfRank[card % 13] : 0;
 }
 
 // Hands.
