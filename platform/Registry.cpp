@@ -1,12 +1,9 @@
 #include "platform/Registry.h"
 
-#include <pwd.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 
+#include "platform/CacheFolder.h"
 #include "platform/RegistryFile.h"
 #include "platform/SafeFile.h"
 
@@ -274,29 +271,8 @@ bool RegistryStore::KeyExists(std::string_view path) { return Root().KeyExists(p
 bool RegistryStore::DeleteKey(std::string_view path) { return Root().DeleteKey(path); }
 
 std::string UserRegistryFilePath() {
-    std::string config;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else {
-        std::string home;
-        if (const char* variable = std::getenv("HOME"); variable != nullptr && variable[0] == '/') {
-            home = variable;
-        } else {
-            struct passwd entry;
-            struct passwd* found = nullptr;
-            std::vector<char> buffer(16384);
-            if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-                found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-                home = found->pw_dir;
-            }
-        }
-        if (home.empty()) return {};
-        config = home + "/.config";
-    }
-    while (config.size() > 1 && config.back() == '/') config.pop_back();
-    if (config == "/") config.clear();
-    return config + "/zorrins-pallow/registry";
+    const std::string folder = UserConfigFolderPath();
+    return folder.empty() ? std::string() : folder + "/registry";
 }
 
 RegistryStore& CurrentUserRegistry() {
