@@ -1,6 +1,5 @@
 #include "platform/Registry.h"
 
-
 #include <iostream>
 
 #include "platform/CacheFolder.h"
