@@ -132,9 +132,10 @@ bool IsLegalPlay(const Hand& hand, int slot) {
     if (slot < 0 || slot >= kHandSize || !IsHandValid(hand)) return false;
     const Card card = hand[slot];
     const PlayRule rule = CurrentPlayRule();
-    return PlayRuleAllows(rule, card,
-                          rule.kind == PlayRule::kFollowSuit &&
-                              CountCardsOfSuit(hand, rule.ledSuit) == 0);
+    if (PlayRuleAllows(rule, card, false)) return true;
+    // The hand is counted only for a card that neither follows suit nor trumps.
+    return rule.kind == PlayRule::kFollowSuit && card != kNoCard &&
+           CountCardsOfSuit(hand, rule.ledSuit) == 0;
 }
 
 Seat TrickWinner(const Trick& trick, int leader) {
