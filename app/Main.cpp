@@ -1,9 +1,11 @@
 #include "app/Main.h"
 
 #include "app/MainSounds.h"
+#include "app/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
@@ -30,6 +34,8 @@
 #include "table/gamehelpers.h"
 #include "table/Location.h"
 #include "table/Players.h"
+#include "table/ReactionTables.h"
+#include "table/ShellFunctions.h"
 #include "table/statistics.h"
 
 namespace pallow {
@@ -122,6 +128,7 @@ void Tfrmmain::FormCreate() {
     engine_.PendingExpression = kExpressionNone;
     gShowStatusMessages = 1;
     // The application's activation reaches the window as its own activation change events.
+    setWindowTitle(QString("%1 %2").arg(kProgramTitle, QString::fromStdString(GetVersionText())));
 }
 
 void Tfrmmain::showEvent(QShowEvent* event) {
@@ -140,7 +147,15 @@ void Tfrmmain::StartTable() {
     gOwnStyles[1] = 2;
     gTutorOnce = 0;
     gPlayForMe = 0;
+    // Without a sound device the game runs silent. The box saying so waits until the window is
+    // up: shown from here it would block before the window ever appeared.
+    std::vector<std::string> soundErrors;
+    ErrorBoxHandler previous =
+        SetErrorBoxHandler([&soundErrors](const std::string& text) { soundErrors.push_back(text); });
     InitSoundEffects();
+    SetErrorBoxHandler(previous);
+    for (const std::string& text : soundErrors)
+        QTimer::singleShot(0, this, [text] { ShowErrorBox(text); });
 
     PreferencesLoadContext context;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -401,6 +416,40 @@ void Tfrmmain::PointerTick() {
     } catch (const LocationError&) {
         // The panels' rectangles are missing: no hover.
     }
+    AnimateAmbientScenery();
+    if (forms_.helpers != nullptr && !forms_.helpers->IsBusy()) TrackPointerWithPuppets();
+}
+
+void Tfrmmain::AnimateAmbientScenery() {
+    const bool atEndOfHand = gGamePhase == kPhasePlay && engine_.HandStep == kPlayStepEndHand;
+    try {
+        pallow::AnimateAmbientScenery(atEndOfHand);
+    } catch (const LocationError&) {
+        // The location has no ambient element: the scenery stays still.
+    }
+}
+
+void Tfrmmain::TrackPointerWithPuppets() {
+    if (forms_.players == nullptr) return;
+    try {
+        forms_.players->TrackPointerWithPuppets(lastPoint_.x(), lastPoint_.y(), table_->width(),
+                                                tracking_);
+    } catch (const LocationError&) {
+        // A puppet's rectangles are missing: it doesn't look up.
+    }
+}
+
+QPoint Tfrmmain::GetCursorPointInWindow() const {
+    return QCursor::pos() - frameGeometry().topLeft();
+}
+
+void Tfrmmain::RemarkOnPointerAway() {
+    if (forms_.helpers == nullptr) return;
+    try {
+        pallow::RemarkOnPointerAway(GetCursorPointInWindow().y(), *forms_.helpers);
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
 }
 
 void Tfrmmain::GameTick() {
@@ -409,6 +458,13 @@ void Tfrmmain::GameTick() {
     if (now >= nextPulseTime_ && AnySoundPlaying()) {
         PlayMainPulse();
         nextPulseTime_ = now + 5;
+    }
+    if (FormsReady() && forms_.helpers != nullptr && !forms_.helpers->IsBusy() && !closed_ &&
+        !inStep_) {
+        // The remark runs its speech to the end: no input or timer step may enter meanwhile.
+        inStep_ = true;
+        RemarkOnPointerAway();
+        inStep_ = false;
     }
 }
 
@@ -463,10 +519,13 @@ void Tfrmmain::FormClose() {
         ShowError("Your preferences could not be saved.");
 
     StopAllSounds();
-    PlayMainClosingSound();
-    // Ten ticks for the closing sound, bounded in real time too (the clock may be a test's).
-    const std::uint64_t until = TickCount() + 10;
-    for (int i = 0; i < 17 && TickCount() < until && IsSoundOn(); ++i) QThread::msleep(10);
+    // Leaving for another program, the closing sound is skipped.
+    if (gLeavingForProgram == 0) {
+        PlayMainClosingSound();
+        // Ten ticks for the closing sound, bounded in real time too (the clock may be a test's).
+        const std::uint64_t until = TickCount() + 10;
+        for (int i = 0; i < 17 && TickCount() < until && IsSoundOn(); ++i) QThread::msleep(10);
+    }
     if (forms_.location != nullptr) forms_.location->UnloadLocation();
     if (forms_.players != nullptr)
         for (Seat seat = 2; seat <= 4; ++seat) forms_.players->UnloadSeatPuppet(seat);

@@ -14,6 +14,7 @@
 
 #include "app/HandEngine.h"
 #include "app/MainMenuState.h"
+#include "table/Players.h"
 #include "table/Scene.h"
 
 class QAction;
@@ -97,6 +98,13 @@ class Tfrmmain : public QMainWindow {
     void Timer1Timer();
     void PointerTick();
     void GameTick();
+    // The pointer effects of a tick: the ambient scenery, the puppets looking up at the pointer
+    // and, during trick play, a remark when the pointer wanders well above the window.
+    void AnimateAmbientScenery();
+    void TrackPointerWithPuppets();
+    void RemarkOnPointerAway();
+    // The current cursor position relative to the window's left and top edges.
+    QPoint GetCursorPointInWindow() const;
     void ComposeTable();
     // The left button as the window last saw it (read by the sequencer's blocking runs).
     bool PrimaryButtonDown() const { return primaryDown_; }
@@ -168,6 +176,7 @@ class Tfrmmain : public QMainWindow {
     bool primaryDown_ = false;
     QPoint lastPoint_;
     std::uint64_t nextPulseTime_ = 0;
+    PointerTracking tracking_;
 };
 
 extern Tfrmmain* frmmain;

@@ -38,6 +38,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmLocation = location_.get();
     players_ = std::make_unique<PlayersForm>(FoldersIn(programFolder));
     frmPlayers = players_.get();
+    gPlayersForm = players_.get();
     players_->SetLocation(location_.get());
     location_->SetPuppetLayers(players_.get());
     sequencerPuppets_ = std::make_unique<PlayersSequencerPuppets>(*players_);
@@ -47,6 +48,8 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     sequencerStage_->SetSleep([main](int ms) { main->SleepBlocking(ms); });
     helpers_ = std::make_unique<GameHelpersForm>(*sequencerPuppets_, *sequencerStage_);
     frmGameHelpers = helpers_.get();
+    GameHelpersForm* helpers = helpers_.get();
+    players_->SetPuppetBusyQuery([helpers](Seat seat) { return helpers->IsPuppetBusy(seat); });
     scorePad_ = std::make_unique<ScorePadWindow>();
     frmStatistics = scorePad_.get();
     CreateBubbleWindows(main_->centralWidget());
@@ -75,11 +78,13 @@ PallowProgram::~PallowProgram() {
     frmStatistics = nullptr;
     scorePad_.reset();
     frmGameHelpers = nullptr;
+    players_->SetPuppetBusyQuery({});
     helpers_.reset();
     sequencerStage_.reset();
     sequencerPuppets_.reset();
     location_->SetPuppetLayers(nullptr);
     frmPlayers = nullptr;
+    gPlayersForm = nullptr;
     players_.reset();
     frmLocation = nullptr;
     location_.reset();
