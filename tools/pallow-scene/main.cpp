@@ -1,11 +1,14 @@
 // pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
-//              --out scene.png
+//              [--panels bidding|trump|play] --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
 // buffer to a PNG, so a location can be looked at before the main window exists. With
 // --puppets the puppet plug-ins "pla<Name>.dll" beside the location sit in seats 2, 3 and 4;
-// --expression shows expression E (1 pleased, 2 displeased) on all three.
+// --expression shows expression E (1 pleased, 2 displeased) on all three. With --panels the
+// overlay panels are drawn at one moment of a hand: the local player bidding (the bid panel with
+// a button lit), naming trump (the trump chooser), or in trick play against the contract; the
+// score panel is shown at each.
 
 #include <QImage>
 #include <cstdio>
@@ -17,7 +20,10 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
+#include "rules/StringSource.h"
+#include "resources/ProgramResources.h"
 #include "table/Location.h"
+#include "table/MorwickLocation.h"
 #include "table/Players.h"
 #include <vector>
 
@@ -28,7 +34,8 @@ using namespace pallow;
 int Usage() {
     std::fprintf(stderr,
                  "usage: pallow-scene --location <loc*.dll> [--seed N] "
-                 "[--puppets Left,Across,Right] [--expression E] --out scene.png\n");
+                 "[--puppets Left,Across,Right] [--expression E] [--panels bidding|trump|play] "
+                 "--out scene.png\n");
     return 2;
 }
 
@@ -56,6 +63,72 @@ void PlayPartOfATrick() {
     gSeatToPlay = 1;
 }
 
+// The opponents' short names, for the contract and score panels (no puppet is loaded).
+void NameOpponents(PlayersForm& players) {
+    const char* names[] = {"", "", "Hazel", "Bram", "Tess"};
+    for (Seat seat = 2; seat <= 4; ++seat) {
+        players.PuppetOfSeat(seat).shortName = names[seat];
+        players.PuppetOfSeat(seat).displayName = names[seat];
+    }
+}
+
+// The hand at the moment asked for. The dealer is the local player, so the left seat bid first.
+void SetTheMoment(const std::string& moment) {
+    gDealer = 1;
+    gBids[1] = kBidNotYet;
+    gBids[2] = 3;
+    gBids[3] = kBidPass;
+    gBids[4] = kBidPass;
+    if (moment == "bidding") {
+        gGamePhase = kPhaseBidding;
+        gBidder = 1;
+        return;
+    }
+    if (moment == "trump") {
+        gBids[1] = 4;
+        gDeclarer = 1;
+        gGamePhase = kPhaseTrump;
+        return;
+    }
+    gBids[1] = kBidPass;
+    gDeclarer = 2;
+    gTrump = kHearts;
+    gGamePhase = kPhasePlay;
+}
+
+// The table at the moment with its panels: the contract panel always, the score panel, and the
+// bid panel with the 4 lit or the trump chooser with hearts lit.
+void ShowPanels(LocationForm& form, PlayersForm& players, const std::string& moment,
+                bool withPuppets) {
+    if (!withPuppets) NameOpponents(players);
+    frmPlayers = &players;
+    SetTheMoment(moment);
+    MorwickLocationForm panels(form);
+    if (withPuppets) panels.SetPuppetLayers(&players);
+    const bool partners = moment != "play";
+    ScoreArray scores{};
+    if (partners) {
+        scores = {7, 5, 0, 0, 0};
+    } else {
+        scores = {0, 6, 9, 3, -2};
+        gRules.partners = 0;
+    }
+    panels.UpdateScorePanel(scores, partners);
+    if (moment == "bidding") {
+        form.ShowStatusText(" Place your bid.");
+        panels.ShowBidPanel();
+        panels.HighlightBidButton(4);
+    } else if (moment == "trump") {
+        form.ShowStatusText(" Please select the trump suit.");
+        panels.ShowTrumpPanel();
+        panels.HighlightSuitButton(kHearts);
+    } else {
+        form.ShowStatusText("Your turn: play a card");
+    }
+    form.ComposeTable();
+    frmPlayers = nullptr;
+}
+
 bool WritePng(const Picture24& picture, const std::string& path) {
     QImage image(picture.Row(0), picture.Width(), picture.Height(),
                  static_cast<qsizetype>(picture.Stride()), QImage::Format_BGR888);
@@ -70,6 +143,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::vector<std::string> puppets;
     int expression = 0;
+    std::string moment;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
@@ -87,6 +161,9 @@ int main(int argc, char** argv) {
             if (puppets.size() != 3) return Usage();
         } else if (arg == "--expression") {
             expression = std::atoi(argv[++i]);
+        } else if (arg == "--panels") {
+            moment = argv[++i];
+            if (moment != "bidding" && moment != "trump" && moment != "play") return Usage();
         } else if (arg == "--out") {
             out = argv[++i];
         } else {
@@ -105,10 +182,13 @@ int main(int argc, char** argv) {
     SeedRandom(seed);
     ShuffleDeck(gDeck);
     DealHands(gDeck, gHands[1], gHands[2], gHands[3], gHands[4]);
-    PlayPartOfATrick();
-    gTricksWon[1] = 1;
-    gTricksWon[2] = 2;
-    gTricksWon[4] = 3;
+    if (moment.empty() || moment == "play") {
+        PlayPartOfATrick();
+        gTricksWon[1] = 1;
+        gTricksWon[2] = 2;
+        gTricksWon[4] = 3;
+    }
+    if (!moment.empty()) SetProgramStrings(&ProgramResources());
 
     const std::filesystem::path file = std::filesystem::absolute(location);
     SceneWindow window;
@@ -132,8 +212,12 @@ int main(int argc, char** argv) {
                 players.PuppetOfSeat(seat).expression = static_cast<std::uint8_t>(expression);
         }
         form.SetOwnCardsShown(true);
-        form.ShowStatusText("Your turn: play a card");
-        form.ComposeTable();
+        if (moment.empty()) {
+            form.ShowStatusText("Your turn: play a card");
+            form.ComposeTable();
+        } else {
+            ShowPanels(form, players, moment, !puppets.empty());
+        }
     } catch (const LocationError& error) {
         std::fprintf(stderr, "pallow-scene: %s\n", error.what());
         return 1;

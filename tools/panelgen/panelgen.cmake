@@ -1,0 +1,19 @@
+# panelgen: draws the program's overlay panels (bid panel, trump chooser, contract and score
+# panels, suit icons) as bitmaps at build time, sized by the program's own layout rectangles.
+# Included by resources/, which compiles the bitmaps into the program; no CMakeLists.txt here, so
+# the tools folder does not add it a second time, and it exists in every build configuration.
+find_package(Qt6 REQUIRED COMPONENTS Gui)
+add_executable(panelgen
+  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BmpWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SuitOutlines.cpp)
+target_include_directories(panelgen PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(panelgen PRIVATE Qt6::Gui)
+# A build step runs it: built plainly in every configuration (no sanitizer or fuzzer
+# instrumentation), and kept out of the program folder.
+set_target_properties(panelgen PROPERTIES
+  COMPILE_OPTIONS "-Wall;-Wextra"
+  LINK_OPTIONS ""
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/panelgen)
