@@ -18,6 +18,8 @@ namespace pallow {
 // Scores laid out like gScores: with partners [0] and [1] are the teams, otherwise [1..4] the
 // seats.
 using ScoreArray = std::array<std::int16_t, 5>;
+// A score entry the score panel leaves blank.
+constexpr std::int16_t kBlankScore = -32768;
 
 // Puppet expressions.
 constexpr std::uint8_t kExpressionNone = 0;

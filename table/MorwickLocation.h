@@ -57,7 +57,6 @@ constexpr std::int16_t kSuitButton[4] = {8101, 8102, 8104, 8103};
 
 constexpr int kNoLitBidButton = -1;
 constexpr std::uint8_t kNoLitSuitButton = 255;
-constexpr std::int16_t kBlankScore = -32768;  // a score entry that is not drawn
 
 // The contract panel's and score panel's colours (written as 0x00BBGGRR).
 constexpr Rgb kContractInk = ColorFromRef(0x00000000);    // the canvas's own black

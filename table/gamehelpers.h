@@ -43,9 +43,6 @@ constexpr int kBannerMaskOffset = 25;
 constexpr std::int16_t kPhraseGameWinner = 40;
 constexpr std::int16_t kPhraseGameLoser = 50;
 
-// A score entry the score panel leaves blank.
-constexpr std::int16_t kBlankScore = -32768;
-
 // A next step time further ahead than this is taken for a clock jump and dropped.
 constexpr std::uint64_t kStepTimeLimit = 240;
 
