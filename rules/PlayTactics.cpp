@@ -108,21 +108,54 @@ class Interpreter {
           ledSuit_(CardSuit(TrickCardOf(trick_, TrickLeader()))) {}
 
     int Run(int code) {
-        if (code >= 1 && code <= 4) return Simple(code, HighestSlotOfSuit(cards_, code - 1));
-        if (code >= 8 && code <= 11)
-            return Simple(code, LowestCardAboveTrick(cards_, trick_, code - 8));
-        if (code >= 13 && code <= 16) return Simple(code, MiddleSlotOfSuit(code - 13));
-        if (code >= 19 && code <= 22) return Simple(code, LowestSlotOfSuit(cards_, code - 19));
-        if (code >= 31 && code <= 34) return SureWinner(code - 31);
-        if (code >= 37 && code <= 39) return ProtectPartner(code - 36);
-        if (code >= 41 && code <= 44)
-            return Simple(code, HighestCardBelowTrick(cards_, trick_, code - 41));
-        if (code >= 53 && code <= 56)
-            return Simple(code, SlotOfCard(cards_, MakeCard(kRankJack, code - 53)));
-        if (code >= 65 && code <= 68)
-            return Simple(code, SlotOfCard(cards_, MakeCard(kRankTen, code - 65)));
-
+        // One switch over the whole vocabulary: the codes are dense, so this is one table jump.
         switch (code) {
+            case kTacticHighestOfSuit + kSpades:
+            case kTacticHighestOfSuit + kHearts:
+            case kTacticHighestOfSuit + kClubs:
+            case kTacticHighestOfSuit + kDiamonds:
+                return Simple(code, HighestSlotOfSuit(cards_, code - kTacticHighestOfSuit));
+            case kTacticBiggerOfSuit + kSpades:
+            case kTacticBiggerOfSuit + kHearts:
+            case kTacticBiggerOfSuit + kClubs:
+            case kTacticBiggerOfSuit + kDiamonds:
+                return Simple(code, LowestCardAboveTrick(cards_, trick_, code - kTacticBiggerOfSuit));
+            case kTacticMiddleOfSuit + kSpades:
+            case kTacticMiddleOfSuit + kHearts:
+            case kTacticMiddleOfSuit + kClubs:
+            case kTacticMiddleOfSuit + kDiamonds:
+                return Simple(code, MiddleSlotOfSuit(code - kTacticMiddleOfSuit));
+            case kTacticLowestOfSuit + kSpades:
+            case kTacticLowestOfSuit + kHearts:
+            case kTacticLowestOfSuit + kClubs:
+            case kTacticLowestOfSuit + kDiamonds:
+                return Simple(code, LowestSlotOfSuit(cards_, code - kTacticLowestOfSuit));
+            case kTacticSureWinnerOfSuit + kSpades:
+            case kTacticSureWinnerOfSuit + kHearts:
+            case kTacticSureWinnerOfSuit + kClubs:
+            case kTacticSureWinnerOfSuit + kDiamonds:
+                return SureWinner(code - kTacticSureWinnerOfSuit);
+            case kTacticProtectPartnerHearts:
+            case kTacticProtectPartnerHearts + 1:
+            case kTacticProtectPartnerHearts + 2:
+                return ProtectPartner(code - kTacticProtectPartnerHearts + kHearts);
+            case kTacticHighestLosingOfSuit + kSpades:
+            case kTacticHighestLosingOfSuit + kHearts:
+            case kTacticHighestLosingOfSuit + kClubs:
+            case kTacticHighestLosingOfSuit + kDiamonds:
+                return Simple(code,
+                              HighestCardBelowTrick(cards_, trick_, code - kTacticHighestLosingOfSuit));
+            case kTacticJackOfSuit + kSpades:
+            case kTacticJackOfSuit + kHearts:
+            case kTacticJackOfSuit + kClubs:
+            case kTacticJackOfSuit + kDiamonds:
+                return Simple(code,
+                              SlotOfCard(cards_, MakeCard(kRankJack, code - kTacticJackOfSuit)));
+            case kTacticTenOfSuit + kSpades:
+            case kTacticTenOfSuit + kHearts:
+            case kTacticTenOfSuit + kClubs:
+            case kTacticTenOfSuit + kDiamonds:
+                return Simple(code, SlotOfCard(cards_, MakeCard(kRankTen, code - kTacticTenOfSuit)));
             case kTacticHighestAnySuit:
                 return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderA), true, -1);
             case kTacticHighestNonSpade:
