@@ -210,20 +210,26 @@ PlayTactic ChooseLeadTactic(int seat, const Hand& cards, int skill) {
     const Card highestTrump = HighestOfSuit(cards, trump);
     const int highestTrumpRank = CardRank(highestTrump);
     auto feasible = [&](int tactic) { return IsTacticFeasible(tactic, seat, cards, skill); };
+    // The single-suit trump tactics draw nothing, so whether they find a card is read off the
+    // cards directly: the middle and highest trump need any trump, the jack its card, and the
+    // sure winner a highest trump that can win.
+    const bool holdsTrump = highestTrump != kNoCard;
+    const int jackOfTrump = MakeCard(kRankJack, trump);
+    const bool holdsJackOfTrump =
+        jackOfTrump != kNoCard && std::find(cards.begin(), cards.end(), jackOfTrump) != cards.end();
 
     if (IsFirstTrick()) {
         if (highestTrumpRank >= kRankQueen) return kTacticHighestTrump;
         if (gRules.offleading)
-            return !lowTrump && feasible(kTacticMiddleTrump) ? kTacticMiddleTrump
-                                                             : kTacticHighestNonTrump;
-        if (feasible(kTacticMiddleTrump)) return kTacticMiddleTrump;
-        if (feasible(kTacticJackOfTrump)) return kTacticJackOfTrump;
+            return !lowTrump && holdsTrump ? kTacticMiddleTrump : kTacticHighestNonTrump;
+        if (holdsTrump) return kTacticMiddleTrump;
+        if (holdsJackOfTrump) return kTacticJackOfTrump;
         return kTacticLowestTrump;
     }
 
     if (seat == gDeclarer && gBids[seat] == kBidSmudge && gTricksWon[seat] >= gTrickNumber) {
         if (feasible(kTacticSureWinnerAnySuit)) return kTacticSureWinnerAnySuit;
-        if (feasible(kTacticHighestTrump)) return kTacticHighestTrump;
+        if (holdsTrump) return kTacticHighestTrump;
         return kTacticHighestAnySuit;
     }
 
@@ -232,12 +238,12 @@ PlayTactic ChooseLeadTactic(int seat, const Hand& cards, int skill) {
     const bool partnerDeclares = gRules.partners && PartnerSeat(seat) == gDeclarer;
     const PlayTactic plainOrTrump =
         HasNonTrump(cards) ? kTacticHighestNonTrump : kTacticHighestTrump;
-    const int jack = MakeCard(kRankJack, trump);
-    const bool jackStillOut = jack != kNoCard && !IsCardPlayed(jack) && !HandHasCard(cards, jack);
+    const bool jackStillOut =
+        jackOfTrump != kNoCard && !IsCardPlayed(jackOfTrump) && !HandHasCard(cards, jackOfTrump);
     const bool noLowTrumpSeen = trump >= 0 && gCardMemory.lowestRankSeen[trump] >= 3;
     const int trumps = CountCardsOfSuit(cards, trump);
 
-    if (feasible(kTacticSureWinnerTrump)) {
+    if (CanCardWin(seat, highestTrump, skill)) {
         if (skill < 4) return kTacticSureWinnerTrump;
         if (partnerDeclares) return kTacticHighestAnySuit;
         if (AreOpponentsVoid(seat, trump)) return plainOrTrump;
