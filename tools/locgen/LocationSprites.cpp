@@ -3,7 +3,7 @@
 #include "tools/locgen/CardArt.h"
 #include "tools/locgen/CandleArt.h"
 #include "tools/locgen/SpriteIds.h"
-#include "tools/locgen/SuitShapes.h"
+#include "tools/artkit/SuitShapes.h"
 
 #include <stdexcept>
 #include <string>
@@ -11,7 +11,15 @@
 
 namespace pallow::locgen {
 
+using artkit::kSuitCount;
+
 namespace {
+
+// The cards carry the cards' drawing of the suit symbols.
+QPainterPath CardSuit(int suit, const QRectF& box) {
+    return artkit::SuitPath(suit, box, artkit::SuitStyle::kCard);
+}
+QColor CardInk(int suit) { return artkit::SuitInk(suit, artkit::SuitStyle::kCard); }
 
 // How the glyphs sit on a card: rank above, suit below, both centred across the card.
 struct FaceLayout {
@@ -54,7 +62,7 @@ std::vector<QPainterPath> RankPaths(const FaceLayout& f, const QFont& font) {
 
 std::vector<QPainterPath> SuitPaths(const FaceLayout& f) {
     std::vector<QPainterPath> paths;
-    for (int s = 0; s < kSuitCount; ++s) paths.push_back(SuitPath(s, SuitBox(f)));
+    for (int s = 0; s < kSuitCount; ++s) paths.push_back(CardSuit(s, SuitBox(f)));
     return paths;
 }
 
@@ -94,7 +102,7 @@ LocationSprites BuildSprites(const QFont& rankFont) {
         const QRect suitBox = symmetric(SharedBox(hand, suits));
         RequireInside(suitBox, face, "hand suit");
         for (int s = 0; s < kSuitCount; ++s) {
-            sheet.Add(kHandSuit + s, DrawGlyph(hand, suitBox, suits[s], SuitInk(s)));
+            sheet.Add(kHandSuit + s, DrawGlyph(hand, suitBox, suits[s], CardInk(s)));
         }
         const std::vector<QPainterPath> ranks = RankPaths(kHandCard, rankFont);
         const QRect rankBox = symmetric(SharedBox(hand, ranks));
@@ -115,7 +123,7 @@ LocationSprites BuildSprites(const QFont& rankFont) {
         const QRect suitBox = SharedBox(trick, suits);
         RequireInside(suitBox, face, "trick suit");
         for (int s = 0; s < kSuitCount; ++s) {
-            sheet.Add(TrickSuit(pos) + s, DrawGlyph(trick, suitBox, suits[s], SuitInk(s)));
+            sheet.Add(TrickSuit(pos) + s, DrawGlyph(trick, suitBox, suits[s], CardInk(s)));
         }
         const std::vector<QPainterPath> ranks = RankPaths(kTrickCard, rankFont);
         const QRect rankBox = SharedBox(trick, ranks);

@@ -7,7 +7,7 @@
 
 namespace pallow::locgen {
 
-void CompositeSprite(QImage& target, const QImage& sheet, const IndexedPicture& mask,
+void CompositeSprite(QImage& target, const QImage& sheet, const artkit::IndexedImage& mask,
                      const LocRect& source, QPoint at) {
     for (int y = source.top; y < source.bottom; ++y) {
         const int ty = y - source.top + at.y();
@@ -36,7 +36,7 @@ struct PreviewCard {
 
 }  // namespace
 
-QImage ComposePreview(const QImage& view, const QImage& sheet, const IndexedPicture& mask,
+QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::IndexedImage& mask,
                       const SceneLayout& layout, const QFont& bannerFont, bool outlinePuppets) {
     QImage scene = view.convertToFormat(QImage::Format_RGB32);
     const auto draw = [&](int sprite, QPoint at) {

@@ -99,9 +99,10 @@ QImage SpriteSheet::Colour() const {
     return sheet;
 }
 
-IndexedPicture SpriteSheet::Mask() const {
-    IndexedPicture mask{width_, height_,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_, 255)};
+artkit::IndexedImage SpriteSheet::Mask() const {
+    artkit::IndexedImage mask{width_, height_,
+                              std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_, 255),
+                              artkit::MaskPalette()};
     for (const auto& [id, r] : rects_) {
         const QImage& image = images_.at(id);
         for (int y = 0; y < image.height(); ++y) {

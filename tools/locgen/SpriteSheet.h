@@ -3,7 +3,7 @@
 // rectangle the program looks up by id. The mask holds 255 - alpha, so with the grey palette
 // index 0 is opaque, greys are partly transparent and 255 is fully transparent.
 
-#include "tools/locgen/BmpFile.h"
+#include "tools/artkit/BmpFile.h"
 #include "tools/locgen/LocationScript.h"
 
 #include <QImage>
@@ -35,7 +35,7 @@ public:
 
     // The sheet's colour picture (24-bit; transparent pixels black) and its mask.
     QImage Colour() const;
-    IndexedPicture Mask() const;
+    artkit::IndexedImage Mask() const;
 
 private:
     int width_;

@@ -6,7 +6,7 @@
 //
 // Exits with 1 and a message on any problem, so a broken layout stops the build.
 
-#include "tools/locgen/BmpFile.h"
+#include "tools/artkit/BmpFile.h"
 #include "tools/locgen/CandleArt.h"
 #include "tools/locgen/LayoutCheck.h"
 #include "tools/locgen/LocationScript.h"
@@ -78,7 +78,7 @@ void SavePng(const QImage& image, const std::string& path) {
     if (!image.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
 }
 
-QImage MaskAsImage(const IndexedPicture& mask) {
+QImage MaskAsImage(const artkit::IndexedImage& mask) {
     QImage image(mask.width, mask.height, QImage::Format_Grayscale8);
     for (int y = 0; y < mask.height; ++y) {
         std::copy_n(mask.pixels.data() + static_cast<std::size_t>(y) * mask.width, mask.width, image.scanLine(y));
@@ -98,7 +98,7 @@ int Run(const Options& o) {
     const SceneLayout layout(CheckLayout(script, sprites.rects, static_cast<int>(kViews.size())));
 
     const QImage sheet = sprites.sheet.Colour();
-    const IndexedPicture mask = sprites.sheet.Mask();
+    const artkit::IndexedImage mask = sprites.sheet.Mask();
     RoomItems items;
     items.deck = sprites.sheet.ImageOf(kDeckSprite);
     const LocRect deck = layout.Deck();
@@ -110,12 +110,12 @@ int Run(const Options& o) {
     std::vector<QImage> views;
     for (RoomLight light : kViews) views.push_back(DrawRoom(light, items));
 
-    WriteBmp24(views.front(), o.out + "/background.bmp");
+    artkit::WriteBmp24(views.front(), o.out + "/background.bmp");
     for (std::size_t v = 0; v < views.size(); ++v) {
-        WriteBmp24(views[v], o.out + "/view" + std::to_string(kFirstView + v) + ".bmp");
+        artkit::WriteBmp24(views[v], o.out + "/view" + std::to_string(kFirstView + v) + ".bmp");
     }
-    WriteBmp24(sheet, o.out + "/sprites.bmp");
-    WriteBmp8Grey(mask, o.out + "/mask.bmp");
+    artkit::WriteBmp24(sheet, o.out + "/sprites.bmp");
+    artkit::WriteBmp8(mask, o.out + "/mask.bmp");
 
     // The script to compile: the location's own, with the generated rectangles after it.
     std::map<int, std::string> generated;

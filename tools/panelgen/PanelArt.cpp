@@ -9,11 +9,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/panelgen/SuitOutlines.h"
+#include "tools/artkit/SuitShapes.h"
 
 namespace pallow::panelgen {
 
 namespace {
+
+// The panels carry the panels' drawing of the suit symbols.
+QPainterPath PanelSuit(int suit, const QRectF& box) {
+    return artkit::SuitPath(suit, box, artkit::SuitStyle::kPanel);
+}
+QColor PanelInk(int suit) { return artkit::SuitInk(suit, artkit::SuitStyle::kPanel); }
 
 constexpr int kShadowX = 2;
 constexpr int kShadowY = 3;
@@ -185,8 +191,8 @@ void DrawSuitButton(QImage& image, const QRect& cells, int suit, bool lit) {
     p.drawPath(Rounded(plate, 3.5));
     const double side = std::min(plate.width(), plate.height()) - 8.0;
     const QRectF box(plate.center().x() - side / 2, plate.center().y() - side / 2, side, side);
-    const QPainterPath shape = SuitOutline(suit, box);
-    QColor ink = SuitColour(suit);
+    const QPainterPath shape = PanelSuit(suit, box);
+    QColor ink = PanelInk(suit);
     if (lit) ink = ink.lighter(118);
     p.fillPath(shape, ink);
     p.setPen(QPen(ink.darker(160), 0.6));
@@ -318,20 +324,20 @@ QImage DrawSuitIcon(int suit) {
     p.setPen(QPen(QColor(150, 124, 84), 1.0));
     p.drawRect(QRectF(0.5, 0.5, kSuitIconSize - 1, kSuitIconSize - 1));
     const QPainterPath shape =
-        SuitOutline(suit, QRectF(2.5, 2.5, kSuitIconSize - 5, kSuitIconSize - 5));
-    p.fillPath(shape, SuitColour(suit));
+        PanelSuit(suit, QRectF(2.5, 2.5, kSuitIconSize - 5, kSuitIconSize - 5));
+    p.fillPath(shape, PanelInk(suit));
     p.end();
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-MaskImage MaskOf(const QImage& picture) {
+artkit::IndexedImage MaskOf(const QImage& picture) {
     const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
-    MaskImage mask{straight.width(), straight.height(), {}};
-    mask.indices.reserve(static_cast<std::size_t>(mask.width) * mask.height);
+    artkit::IndexedImage mask{straight.width(), straight.height(), {}, artkit::MaskPalette()};
+    mask.pixels.reserve(static_cast<std::size_t>(mask.width) * mask.height);
     for (int y = 0; y < straight.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
         for (int x = 0; x < straight.width(); ++x)
-            mask.indices.push_back(static_cast<std::uint8_t>(255 - qAlpha(line[x])));
+            mask.pixels.push_back(static_cast<std::uint8_t>(255 - qAlpha(line[x])));
     }
     return mask;
 }

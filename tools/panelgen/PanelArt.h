@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QImage>
 
-#include "tools/panelgen/BmpWriter.h"
+#include "tools/artkit/BmpFile.h"
 #include "tools/panelgen/PanelLayout.h"
 
 namespace pallow::panelgen {
@@ -31,6 +31,6 @@ PanelPictures DrawScorePanel(const PanelLayout& layout, const PanelFonts& fonts)
 QImage DrawSuitIcon(int suit);
 
 // The mask of a picture: index 255 - coverage, so an uncovered pixel is 255 (transparent).
-MaskImage MaskOf(const QImage& picture);
+artkit::IndexedImage MaskOf(const QImage& picture);
 
 }  // namespace pallow::panelgen

@@ -13,13 +13,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/panelgen/BmpWriter.h"
+#include "tools/artkit/BmpFile.h"
 #include "tools/panelgen/PanelArt.h"
 #include "tools/panelgen/PanelLayout.h"
 
 namespace {
 
 using namespace pallow::panelgen;
+namespace artkit = pallow::artkit;
 
 int Usage() {
     std::fprintf(stderr,
@@ -40,9 +41,9 @@ QFont LoadFont(const std::filesystem::path& file) {
 // A button must be covered wholly, and the lit picture must cover exactly what the normal does.
 void CheckPanel(const PanelPictures& pictures, const std::vector<QRect>& buttons,
                 const char* name) {
-    const MaskImage mask = MaskOf(pictures.normal);
+    const artkit::IndexedImage mask = MaskOf(pictures.normal);
     if (!pictures.lit.isNull()) {
-        if (MaskOf(pictures.lit).indices != mask.indices)
+        if (MaskOf(pictures.lit).pixels != mask.pixels)
             throw std::runtime_error(std::string(name) + ": the lit picture's mask differs");
     }
     for (const QRect& r : buttons) {
@@ -50,16 +51,16 @@ void CheckPanel(const PanelPictures& pictures, const std::vector<QRect>& buttons
             throw std::runtime_error(std::string(name) + ": a button lies outside the panel");
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (mask.indices[static_cast<std::size_t>(y) * mask.width + x] != 0)
+                if (mask.pixels[static_cast<std::size_t>(y) * mask.width + x] != 0)
                     throw std::runtime_error(std::string(name) + ": a button is not opaque");
     }
 }
 
 void WritePanel(const PanelPictures& pictures, const std::filesystem::path& out,
                 const std::string& stem) {
-    WriteBmp24(pictures.normal, (out / (stem + ".bmp")).string());
-    if (!pictures.lit.isNull()) WriteBmp24(pictures.lit, (out / (stem + "_lit.bmp")).string());
-    WriteBmp8Grey(MaskOf(pictures.normal), (out / (stem + "_mask.bmp")).string());
+    artkit::WriteBmp24Straight(pictures.normal, (out / (stem + ".bmp")).string());
+    if (!pictures.lit.isNull()) artkit::WriteBmp24Straight(pictures.lit, (out / (stem + "_lit.bmp")).string());
+    artkit::WriteBmp8(MaskOf(pictures.normal), (out / (stem + "_mask.bmp")).string());
 }
 
 // Every picture on one sheet over a green baize, three times enlarged, to be looked at.
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
         std::vector<QImage> icons;
         for (int s = 0; s < 4; ++s) {
             icons.push_back(DrawSuitIcon(s));
-            WriteBmp24(icons.back(),
+            artkit::WriteBmp24Straight(icons.back(),
                        (std::filesystem::path(out) / (std::string("icon_") + suitNames[s] + ".bmp"))
                            .string());
         }

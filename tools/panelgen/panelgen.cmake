@@ -3,14 +3,14 @@
 # Included by resources/, which compiles the bitmaps into the program; no CMakeLists.txt here, so
 # the tools folder does not add it a second time, and it exists in every build configuration.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
+# The generators' shared art kit is defined here first, so it too exists in every configuration.
+include(${PROJECT_SOURCE_DIR}/tools/artkit/artkit.cmake)
 add_executable(panelgen
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BmpWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SuitOutlines.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp)
 target_include_directories(panelgen PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(panelgen PRIVATE Qt6::Gui)
+target_link_libraries(panelgen PRIVATE pallow_artkit)
 # A build step runs it: built plainly in every configuration (no sanitizer or fuzzer
 # instrumentation), and kept out of the program folder.
 set_target_properties(panelgen PROPERTIES

@@ -26,7 +26,7 @@ void Blend(QImage& target, const Layer& layer, const Rect& cell, int atX, int at
     }
 }
 
-Rect Whole(const IndexedImage& image) { return {0, 0, image.width, image.height}; }
+Rect Whole(const artkit::IndexedImage& image) { return {0, 0, image.width, image.height}; }
 
 // Draws a view in one state at `origin`, which stands for the scene point `sceneOrigin`.
 void DrawState(QImage& target, const ViewArt& v, int state, QPoint origin, QPoint sceneOrigin) {

@@ -134,11 +134,11 @@ Layer EmptyLayer(int width, int height, const SharedPalette& palette) {
     layer.colour.pixels.assign(static_cast<std::size_t>(width) * height, 0);
     layer.mask.pixels.assign(static_cast<std::size_t>(width) * height, 255);
     layer.colour.palette = palette.Colours();
-    layer.mask.palette = MaskPalette();
+    layer.mask.palette = artkit::MaskPalette();
     return layer;
 }
 
-void RequireSize(const IndexedImage& image, int width, int height, const std::string& what) {
+void RequireSize(const artkit::IndexedImage& image, int width, int height, const std::string& what) {
     if (image.width != width || image.height != height) {
         throw std::runtime_error(what + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                                  ", its place needs " + std::to_string(width) + " x " + std::to_string(height));

@@ -3,7 +3,7 @@
 // plug-in holds them: each view's layer pictures and masks, the cells of its strips and the
 // rectangles the table reads, all worked out from renderings of the character in each state.
 
-#include "tools/pupgen/Bitmaps.h"
+#include "tools/artkit/BmpFile.h"
 #include "tools/pupgen/Character.h"
 
 #include <QImage>
@@ -29,8 +29,8 @@ struct Rect {
 };
 
 struct Layer {
-    IndexedImage colour;
-    IndexedImage mask;  // MaskPalette: 0 opaque .. 255 transparent
+    artkit::IndexedImage colour;
+    artkit::IndexedImage mask;  // artkit::MaskPalette: 0 opaque .. 255 transparent
 };
 
 struct ViewArt {

@@ -7,8 +7,8 @@
 namespace pallow::pupgen {
 namespace {
 
-void Bitmap(std::ofstream& rc, int id, const IndexedImage& image, const std::string& file, const std::string& outDir) {
-    WriteBmp8(image, outDir + "/" + file);
+void Bitmap(std::ofstream& rc, int id, const artkit::IndexedImage& image, const std::string& file, const std::string& outDir) {
+    artkit::WriteBmp8(image, outDir + "/" + file);
     rc << id << " BITMAP \"" << file << "\"\n";
 }
 
@@ -60,7 +60,7 @@ void WritePuppet(const Character& character, const PhraseBook& phrases, const st
         strings[45300 + o] = "1";
         strings[45310 + o] = "1";
     }
-    WriteBmp24(thumbnail, outDir + "/thumbnail.bmp");
+    artkit::WriteBmp24(thumbnail, outDir + "/thumbnail.bmp");
     rc << "6000 BITMAP \"thumbnail.bmp\"\n\n";
 
     rc << "// Voices: variant v of phrase p is clip 5000 + p + v.\n";
