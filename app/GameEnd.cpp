@@ -357,7 +357,8 @@ void HandEngine::RefreshHandRow() {
     pad.SetHighBid(gBids[bidder]);
     if (gGamePhase != kPhasePlay) return;
 
-    // Each point is worked out once; the bidder's count is read from the same answers.
+    // Each point is worked out once, from one look at the tricks; the bidder's count and the game
+    // points are read from the same answers.
     const bool partners = gRules.partners != 0;
     const PointHolders points = partners ? TeamPointHolders() : SeatPointHolders();
     pad.SetHighPoint(points.holder[0], points.isFinal[0]);
@@ -371,9 +372,8 @@ void HandEngine::RefreshHandRow() {
     const int bidderPoints = CountPointsHeld(points, bidderSide, finalPoints);
     pad.SetPointsOfBidder(bidderPoints, finalPoints);
 
-    const std::array<int, 5> taken = GamePointsOfSeats();
     for (Seat seat = 1; seat <= 4; ++seat) {
-        pad.SetGamePoints(seat, static_cast<std::int16_t>(taken[seat]));
+        pad.SetGamePoints(seat, static_cast<std::int16_t>(points.gamePoints[seat]));
     }
 }
 

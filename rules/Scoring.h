@@ -40,11 +40,13 @@ int TeamGamePoints(int seatA, int seatB);
 std::array<int, 5> GamePointsOfSeats();
 
 // Who holds High, Low, Jack, Game and Smudge, in that order, as the Seat... or Team... queries
-// answer them, with their isFinal flags: for asking each point once and reading it several times.
+// answer them, with their isFinal flags, from one look at the tricks: for asking each point once
+// and reading it several times.
 constexpr int kPointKinds = 5;
 struct PointHolders {
     std::array<int, kPointKinds> holder;
     std::array<bool, kPointKinds> isFinal;
+    std::array<int, 5> gamePoints;  // GamePointsOfSeats, counted on the way to Game
 };
 PointHolders SeatPointHolders();
 PointHolders TeamPointHolders();
