@@ -259,17 +259,47 @@ PlayTactic ChooseLeadTactic(int seat, const Hand& cards, int skill) {
     return kTacticHighestAnySuit;
 }
 
-PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situation, int skill,
-                              int seat) {
-    const int leader = TrickLeader();
-    const int led = CardSuit(TrickCardOf(trick, leader));
-    const int trump = TrumpSuitOrNone();
-    const bool ledIsTrump = led >= 0 && led == trump;
-    const int style = StyleOf(seat);
-    const bool lowTrump = HasLowTrumpToSave(cards, trick);
-    const Card highestTrump = HighestOfSuit(cards, trump);
-    const int trumpsSeen = trump >= 0 ? gCardMemory.cardsSeen[trump] : 0;
-    auto recurse = [&](int next) { return ChooseFollowTactic(cards, trick, next, skill, seat); };
+namespace {
+
+// What a follow decision reads in every situation it passes through, worked out once for all of
+// them.
+struct FollowFacts {
+    int leader;
+    int led;
+    int trump;
+    bool ledIsTrump;
+    int style;
+    bool lowTrump;
+    Card highestTrump;
+    int trumpsSeen;
+};
+
+FollowFacts FollowFactsOf(const Hand& cards, const Trick& trick, int seat) {
+    FollowFacts facts{};
+    facts.leader = TrickLeader();
+    facts.led = CardSuit(TrickCardOf(trick, facts.leader));
+    facts.trump = TrumpSuitOrNone();
+    facts.ledIsTrump = facts.led >= 0 && facts.led == facts.trump;
+    facts.style = StyleOf(seat);
+    facts.lowTrump = HasLowTrumpToSave(cards, trick);
+    facts.highestTrump = HighestOfSuit(cards, facts.trump);
+    facts.trumpsSeen = facts.trump >= 0 ? gCardMemory.cardsSeen[facts.trump] : 0;
+    return facts;
+}
+
+PlayTactic FollowTacticFor(const FollowFacts& facts, const Hand& cards, const Trick& trick,
+                           int situation, int skill, int seat) {
+    const int leader = facts.leader;
+    const int led = facts.led;
+    const int trump = facts.trump;
+    const bool ledIsTrump = facts.ledIsTrump;
+    const int style = facts.style;
+    const bool lowTrump = facts.lowTrump;
+    const Card highestTrump = facts.highestTrump;
+    const int trumpsSeen = facts.trumpsSeen;
+    auto recurse = [&](int next) {
+        return FollowTacticFor(facts, cards, trick, next, skill, seat);
+    };
 
     switch (situation) {
         case kCannotWin: {
@@ -346,6 +376,14 @@ PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situati
         default:
             return 0;
     }
+}
+
+}  // namespace
+
+PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situation, int skill,
+                              int seat) {
+    return FollowTacticFor(FollowFactsOf(cards, trick, seat), cards, trick, situation, skill,
+                           seat);
 }
 
 namespace {
