@@ -11,6 +11,7 @@
 #include "platform/ResourceModule.h"
 #include "rules/Random.h"
 #include "rules/StringSource.h"
+#include "table/DibPictures.h"
 #include "table/ProgramResources.h"
 #include "table/SoundEffects.h"
 #include "table/TableElements.h"
@@ -76,27 +77,7 @@ std::size_t PixelCount(const DibImage& dib) {
            static_cast<std::size_t>(std::max(dib.height, 0));
 }
 
-Picture24 PictureFromDib(const DibImage& dib) {
-    Picture24 picture(dib.width, dib.height);
-    for (int y = 0; y < picture.Height(); ++y) {
-        for (int x = 0; x < picture.Width(); ++x) {
-            const std::size_t i =
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(dib.width) +
-                static_cast<std::size_t>(x);
-            picture.SetPixel(x, y, ColorFromRgb(dib.pixels[i]));
-        }
-    }
-    return picture;
-}
-
 }  // namespace
-
-std::filesystem::path DefaultProgramFolder() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return {};
-    return exe.parent_path();
-}
 
 std::vector<std::string> ListLocationFiles(const std::filesystem::path& folder) {
     std::vector<std::string> files;
@@ -351,7 +332,7 @@ Picture24 LocationForm::LoadPicture(const ResourceModule& module, int id, const 
                             ") can't be loaded: " + error);
     if (dib->pixels.size() != PixelCount(*dib))
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) + ") is damaged");
-    return PictureFromDib(*dib);
+    return Picture24FromDib(*dib);
 }
 
 MaskPicture LocationForm::LoadMask(const ResourceModule& module, int id, const char* what) {
@@ -364,18 +345,8 @@ MaskPicture LocationForm::LoadMask(const ResourceModule& module, int id, const c
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) +
                             ") is not a paletted bitmap");
     }
-    MaskPicture mask(dib->width, dib->height);
-    for (std::size_t i = 0; i < dib->palette.size() && i < mask.Palette().size(); ++i)
-        mask.Palette()[i] = ColorFromRgb(dib->palette[i]);
-    for (int y = 0; y < mask.Height(); ++y) {
-        for (int x = 0; x < mask.Width(); ++x) {
-            mask.SetIndex(
-                x, y,
-                dib->indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(dib->width) +
-                             static_cast<std::size_t>(x)]);
-        }
-    }
-    return mask;
+    // Paletted, so its indices and colour table are taken as they are.
+    return MaskFromDib(*dib);
 }
 
 void LocationForm::ReloadScene() {
