@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "app/MainProgram.h"
+#include "platform/ShellFolders.h"
 #include "resources/ProgramResources.h"
 #include "rules/StringSource.h"
 #include "table/Location.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(pallow::kProgramTitle);
     try {
         pallow::SetProgramStrings(&pallow::ProgramResources());
-        pallow::PallowProgram program(pallow::DefaultProgramFolder());
+        pallow::PallowProgram program(pallow::ProgramFolderPath());
         program.Main().show();
         if (program.Main().StartFailed()) return 1;
         const int result = QApplication::exec();

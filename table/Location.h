@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/EngineForms.h"
+#include "platform/ShellFolders.h"
 #include "rules/Cards.h"
 #include "table/LocationRect.h"
 #include "table/MenuModel.h"
@@ -58,8 +59,6 @@ public:
     virtual void SwitchLocation(const std::string& fileName) = 0;
 };
 
-// The folder of the running program, where the plug-ins live.
-std::filesystem::path DefaultProgramFolder();
 // The location files of a folder: names "loc*.dll" (any case), sorted, without the folder.
 std::vector<std::string> ListLocationFiles(const std::filesystem::path& folder);
 
@@ -74,7 +73,7 @@ constexpr int kStringBufferSize = 255;  // every location string is read into th
 
 class LocationForm final : public TfrmLocation {
 public:
-    explicit LocationForm(std::filesystem::path programFolder = DefaultProgramFolder());
+    explicit LocationForm(std::filesystem::path programFolder = ProgramFolderPath());
     ~LocationForm() override;
     LocationForm(const LocationForm&) = delete;
     LocationForm& operator=(const LocationForm&) = delete;

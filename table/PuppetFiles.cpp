@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/CacheFolder.h"
+#include "platform/ShellFolders.h"
 #include "table/Location.h"
 
 namespace pallow {
@@ -109,7 +110,7 @@ PuppetFolders PuppetFolders::Default() {
     const std::string cacheRoot = UserCacheFolderPath();
     std::filesystem::path cache;
     if (!cacheRoot.empty()) cache = std::filesystem::path(cacheRoot) / kPlugInsFolderName / "Cache";
-    return PuppetFolders(DefaultProgramFolder(), std::move(cache));
+    return PuppetFolders(ProgramFolderPath(), std::move(cache));
 }
 
 std::string PuppetFolders::InstalledZKReference(std::string_view folderName) {
