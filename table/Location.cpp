@@ -12,6 +12,7 @@
 #include "rules/Random.h"
 #include "rules/StringSource.h"
 #include "table/DibPictures.h"
+#include "table/MessageFormat.h"
 #include "table/ProgramResources.h"
 #include "table/SoundEffects.h"
 #include "table/TableElements.h"
@@ -53,23 +54,6 @@ bool StartsWith(const std::string& text, const char* prefix) {
 std::string CaptionFromFileName(const std::string& file) {
     if (file.size() <= 7) return {};
     return file.substr(3, file.size() - 7);
-}
-
-// The system's message texts with each "%s" replaced by the next argument, in order. The
-// arguments are never read as formats.
-std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' &&
-            next != args.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 std::size_t PixelCount(const DibImage& dib) {

@@ -18,6 +18,7 @@
 #include "rules/StringHelpers.h"
 #include "rules/StringSource.h"
 #include "table/DibPictures.h"
+#include "table/MessageFormat.h"
 #include "table/LocationRect.h"
 #include "table/NameTable.h"
 #include "table/PuppetNames.h"
@@ -45,23 +46,6 @@ constexpr int kFaceOffsetY[3] = {19, 5, 19};
 constexpr int kInfoHitWiden = 20;
 constexpr int kInfoHitHeighten = 35;
 constexpr int kInfoAnchorBelowTop = 20;
-
-// The system's message texts with each "%s" replaced by the next argument, in order. The
-// arguments are never read as formats.
-std::string FormatMessage(std::string_view format, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto next = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's' &&
-            next != args.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
 
 std::optional<std::string> SourceString(const StringSource* source, int id) {
     if (source == nullptr) return std::nullopt;
