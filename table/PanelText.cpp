@@ -10,26 +10,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "table/GuiApplication.h"
+
 namespace pallow {
 
 namespace {
 
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-            throw std::logic_error("panel text needs a QGuiApplication");
-        return;
-    }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pallow";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends; a static object would be destroyed after Qt's own globals.
-    new QGuiApplication(argc, argv);
-}
-
 QFont LoadFont(const char* resource, int pixels, bool bold) {
-    EnsureGuiApplication();
+    EnsureGuiApplication("panel text");
     const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(resource));
     if (id < 0)
         throw std::runtime_error(std::string("the program's font ") + resource + " is missing");

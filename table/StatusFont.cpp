@@ -9,30 +9,17 @@
 #include <QString>
 #include <stdexcept>
 
+#include "table/GuiApplication.h"
+
 namespace pallow {
 
 namespace {
 
 constexpr int kStatusFontPixels = 11;  // a line fits the banner's 15-pixel box
 
-void EnsureGuiApplication() {
-    if (QCoreApplication::instance() != nullptr) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
-            throw std::logic_error("table text needs a QGuiApplication");
-        return;
-    }
-    // Text needs no window: without a platform chosen, draw offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "pallow";
-    static char* argv[] = {name, nullptr};
-    // Lives until the process ends; a static object would be destroyed after Qt's own globals.
-    new QGuiApplication(argc, argv);
-}
-
 const QFont& StatusFont() {
     static const QFont font = [] {
-        EnsureGuiApplication();
+        EnsureGuiApplication("table text");
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
         if (id < 0) throw std::runtime_error("the program's font DejaVuSans.ttf is missing");
         QFont f(QFontDatabase::applicationFontFamilies(id).value(0));
