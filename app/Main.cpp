@@ -413,6 +413,7 @@ void Tfrmmain::PointerTick() {
     if (!FormsReady()) return;
     try {
         if (gGamePhase == kPhaseBidding) HoverBidButtons();
+        if (gGamePhase == kPhaseTrump) HoverSuitButtons();
     } catch (const LocationError&) {
         // The panels' rectangles are missing: no hover.
     }

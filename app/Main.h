@@ -26,6 +26,7 @@ namespace pallow {
 class GameHelpersForm;
 class LocationForm;
 class PlayersForm;
+class MorwickLocationForm;
 class TfrmPlugIns;
 class ScorePadWindow;
 
@@ -63,6 +64,7 @@ struct MainWindowForms {
     GameHelpersForm* helpers = nullptr;
     LocationForm* location = nullptr;
     PlayersForm* players = nullptr;
+    MorwickLocationForm* panels = nullptr;
     TfrmPlugIns* plugIns = nullptr;
     ScorePadWindow* scorePad = nullptr;
 };
@@ -122,6 +124,7 @@ class Tfrmmain : public QMainWindow {
     void HandleKey(int virtualKey, bool ctrlHeld);
     bool ConfirmLeaveNetworkGame(const std::string& verb);
     void HoverBidButtons();
+    void HoverSuitButtons();
 
     void NewsoloGame1Click();
     void Quit1Click();

@@ -14,6 +14,7 @@
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "table/Location.h"
+#include "table/MorwickLocation.h"
 #include "table/statistics.h"
 
 namespace pallow {
@@ -353,6 +354,21 @@ void Tfrmmain::HoverBidButtons() {
         }
     }
     frmMorwickLocation->UnhighlightBidButton();
+}
+
+void Tfrmmain::HoverSuitButtons() {
+    MorwickLocationForm* panels = forms_.panels;
+    if (gGamePhase != kPhaseTrump || panels == nullptr || engine_.GetDeclarer() != 1) return;
+    if (!panels->IsTrumpPanelShown()) return;
+    const QPoint at = lastPoint_;
+    if (!table_->rect().contains(at)) return;
+    for (int suit = 0; suit < 4; ++suit) {
+        if (PointInTableRect(panels->GetSuitButtonRect(suit), at.x(), at.y())) {
+            panels->HighlightSuitButton(suit);
+            return;
+        }
+    }
+    panels->UnhighlightSuitButton();
 }
 
 }  // namespace pallow

@@ -9,6 +9,7 @@
 #include "platform/ErrorBox.h"
 #include "table/FormBubble.h"
 #include "table/Location.h"
+#include "table/MorwickLocation.h"
 #include "table/Players.h"
 #include "table/PlugIns.h"
 #include "table/SequencerBindings.h"
@@ -41,6 +42,11 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     gPlayersForm = players_.get();
     players_->SetLocation(location_.get());
     location_->SetPuppetLayers(players_.get());
+    // The panels register themselves as the table's panel layers.
+    panels_ = std::make_unique<MorwickLocationForm>(*location_);
+    frmMorwickLocation = panels_.get();
+    panels_->SetPuppetLayers(players_.get());
+    players_->SetPanels(panels_.get());
     sequencerPuppets_ = std::make_unique<PlayersSequencerPuppets>(*players_);
     sequencerStage_ = std::make_unique<LocationSequencerStage>(*location_, players_.get());
     Tfrmmain* main = main_.get();
@@ -62,6 +68,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     forms.helpers = helpers_.get();
     forms.location = location_.get();
     forms.players = players_.get();
+    forms.panels = panels_.get();
     forms.plugIns = plugIns_.get();
     forms.scorePad = scorePad_.get();
     main_->SetForms(forms);
@@ -82,6 +89,9 @@ PallowProgram::~PallowProgram() {
     helpers_.reset();
     sequencerStage_.reset();
     sequencerPuppets_.reset();
+    players_->SetPanels(nullptr);
+    frmMorwickLocation = nullptr;
+    panels_.reset();
     location_->SetPuppetLayers(nullptr);
     frmPlayers = nullptr;
     gPlayersForm = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's windows and hidden forms, made in their start-up order and freed in reverse:
-// the main window first, then the location, the puppet seats, the score pad, the bubble
+// the main window first, then the location, the puppet seats, the overlay panels, the score pad, the bubble
 // windows and the plug-in manager. Each is reached through its global pointer while it lives.
 
 #include <filesystem>
@@ -11,6 +11,7 @@ namespace pallow {
 class Tfrmmain;
 class LocationForm;
 class PlayersForm;
+class MorwickLocationForm;
 class TfrmPlugIns;
 class ScorePadWindow;
 class QtMessageBoxes;
@@ -29,12 +30,14 @@ class PallowProgram {
     Tfrmmain& Main() { return *main_; }
     LocationForm& Location() { return *location_; }
     PlayersForm& Players() { return *players_; }
+    MorwickLocationForm& Panels() { return *panels_; }
     ScorePadWindow& ScorePad() { return *scorePad_; }
 
   private:
     std::unique_ptr<Tfrmmain> main_;
     std::unique_ptr<LocationForm> location_;
     std::unique_ptr<PlayersForm> players_;
+    std::unique_ptr<MorwickLocationForm> panels_;
     std::unique_ptr<PlayersSequencerPuppets> sequencerPuppets_;
     std::unique_ptr<LocationSequencerStage> sequencerStage_;
     std::unique_ptr<GameHelpersForm> helpers_;

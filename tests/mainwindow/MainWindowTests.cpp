@@ -3,26 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/EngineForms.h"
+#include "app/HandEngine.h"
 #include "app/Main.h"
 #include "app/MainMenuState.h"
 #include "app/MainProgram.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
+#include "prefs/Preferences.h"
 #include "prefs/PreferencesStore.h"
 #include "resources/ProgramResources.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
+#include "rules/Rules.h"
 #include "rules/StringSource.h"
+#include "rules/TickClock.h"
 #include "table/Location.h"
+#include "table/Players.h"
 
 namespace pallow {
 namespace {
@@ -64,6 +77,10 @@ void Settle() {
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // A failed start before told the application to quit: a nested event loop (a message
+        // box's) would return at once. The application's own loop clears that.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QApplication::exec();
         ResetGameState();
         SeedRandom(7);
         SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
@@ -199,6 +216,234 @@ TEST_F(MainWindowTest, AProgramFolderWithoutPlugInsEndsTheStartWithoutSaving) {
         program.Main().close();
     }
     EXPECT_FALSE(fs::exists(registryFile));
+}
+
+// A person at the table: presses and releases the left button on the table, and types keys into
+// it, through the application's event handling as the window receives them.
+class Person {
+  public:
+    explicit Person(Tfrmmain& main) : main_(main) {}
+
+    void Click(int x, int y) {
+        Focus();
+        QWidget& table = main_.Table();
+        const QPointF local(x, y);
+        const QPointF global = table.mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&table, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&table, &release);
+    }
+    void Press(int qtKey, const QString& text) {
+        Focus();
+        QKeyEvent key(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(&main_.Table(), &key);
+        QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+        QApplication::sendEvent(&main_.Table(), &up);
+    }
+
+  private:
+    // A person works in the window they look at: after a message box closes, the offscreen
+    // platform leaves no window active where a window manager would give the focus back.
+    void Focus() {
+        if (main_.isActiveWindow()) return;
+        main_.activateWindow();
+        QApplication::processEvents();
+    }
+    Tfrmmain& main_;
+};
+
+// Answers every message box the game opens with its default button, keeping the texts.
+class BoxAnswerer {
+  public:
+    BoxAnswerer() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            texts.push_back(box->text().toStdString());
+            if (QAbstractButton* button = box->defaultButton()) {
+                button->click();
+            } else {
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> texts;
+
+  private:
+    QTimer timer_;
+};
+
+bool Contains(const TableRect& r, int x, int y) { return PointInTableRect(r, x, y); }
+
+// A point of the table that is no card, deck, ambient element or puppet: a click there only
+// ends a pause.
+QPoint NeutralPoint(LocationForm& location, PlayersForm& players, int width) {
+    for (int y = 150; y < kTableAreaHeight; y += 10) {
+        for (int x = 20; x < width; x += 10) {
+            bool taken = Contains(location.GetDeckRect(), x, y) ||
+                         Contains(location.GetAmbientRect(), x, y);
+            for (int slot = 0; slot < kHandSize && !taken; ++slot)
+                taken = Contains(location.GetOwnCardRect(slot), x, y);
+            for (Seat seat = 2; seat <= 4 && !taken; ++seat)
+                taken = Contains(players.InfoHitRect(seat), x, y) ||
+                        Contains(players.BaseRect(seat), x, y);
+            if (!taken) return {x, y};
+        }
+    }
+    return {-1, -1};
+}
+
+int PixelsDifferingInside(const Picture24& a, const Picture24& b, const SceneRect& r) {
+    int differing = 0;
+    for (int y = std::max(0, r.top); y < std::min({r.bottom, a.Height(), b.Height()}); ++y)
+        for (int x = std::max(0, r.left); x < std::min({r.right, a.Width(), b.Width()}); ++x) {
+            const Rgb p = a.PixelAt(x, y);
+            const Rgb q = b.PixelAt(x, y);
+            if (p.red != q.red || p.green != q.green || p.blue != q.blue) ++differing;
+        }
+    return differing;
+}
+
+TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
+    const fs::path registryFile = UserRegistryFilePath();
+    fs::remove(registryFile);
+    SetFakeTickClock(1000);
+    int hands = 0;
+    {
+        PallowProgram program(PALLOW_PROGRAM_DIR);
+        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+        Tfrmmain& main = program.Main();
+        LocationForm& location = program.Location();
+        PlayersForm& players = program.Players();
+        main.show();
+        main.activateWindow();
+        Settle();
+        ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
+        ASSERT_TRUE(main.isActiveWindow());
+        // The test steps the timer itself, on the fake clock.
+        main.Timer1().stop();
+        SeedRandom(11);
+        // Speech would wait for its clips in real time: the puppets say their lines in bubbles.
+        gTalkingPuppets = 0;
+        // The declarer names trump with the trump chooser before the first lead.
+        gOwnRules.offleading = gRules.offleading = 1;
+        EXPECT_EQ(location.StatusText, "Click here to begin");
+        // No game runs yet: the seats are empty.
+        for (Seat seat = 2; seat <= 4; ++seat) EXPECT_FALSE(players.IsSeatActive(seat));
+
+        BoxAnswerer boxes;
+        Person person(main);
+        const QPoint neutral = NeutralPoint(location, players, main.Table().width());
+        ASSERT_GE(neutral.x(), 0);
+        person.Click(neutral.x(), neutral.y());
+        Settle();
+        EXPECT_FALSE(boxes.texts.empty());
+        EXPECT_NE(gGamePhase, kPhaseIdle);
+
+        HandEngine& engine = main.Engine();
+        std::uint8_t lastPhase = gGamePhase;
+        bool puppetsChecked = false;
+        int bidsMade = 0, trumpsNamed = 0, cardsPlayed = 0, idleSteps = 0;
+        constexpr int kStepLimit = 60000;
+        int step = 0;
+        for (; step < kStepLimit && gGamePhase != kPhaseGameOver; ++step) {
+            AdvanceFakeTickClock(4);
+            main.Timer1Timer();
+            QApplication::processEvents();
+            if (gGamePhase == kPhaseBidding && lastPhase != kPhaseBidding) {
+                // A new hand is dealt: 24 different cards, six to each seat.
+                ++hands;
+                std::set<Card> dealt;
+                for (Seat seat = 1; seat <= 4; ++seat)
+                    for (int slot = 0; slot < kHandSize; ++slot) dealt.insert(gHands[seat][slot]);
+                dealt.erase(kNoCard);
+                EXPECT_EQ(dealt.size(), 24u) << "hand " << hands;
+                if (!puppetsChecked) {
+                    puppetsChecked = true;
+                    for (Seat seat = 2; seat <= 4; ++seat) {
+                        EXPECT_TRUE(players.IsSeatActive(seat)) << seat;
+                        EXPECT_GT(PixelsDifferingInside(location.BackBuffer(),
+                                                        location.Background(),
+                                                        players.BaseRect(seat)),
+                                  0)
+                            << "the puppet of seat " << seat << " is drawn";
+                    }
+                }
+            }
+            lastPhase = gGamePhase;
+            const bool ready = frmGameHelpers->IsFinished();
+            if (ready && gGamePhase == kPhaseBidding && gBidder == 1 &&
+                frmMorwickLocation->IsBidPanelShown()) {
+                // Four when it is allowed (so that seat 1 names trump), else the highest
+                // allowed, else pass.
+                int bid = 0;
+                for (int b = 4; b >= 2 && bid == 0; --b)
+                    if (IsLegalBid(1, b)) bid = b;
+                if (bid == 0) {
+                    person.Press(Qt::Key_P, "p");
+                } else {
+                    person.Press(Qt::Key_0 + bid, QString::number(bid));
+                }
+                ++bidsMade;
+                idleSteps = 0;
+            } else if (ready && gGamePhase == kPhaseTrump && gDeclarer == 1 &&
+                       engine.HandStep == kTrumpStepChoose) {
+                // The suit held most often.
+                int counts[4] = {};
+                for (Card card : gHands[1])
+                    if (CardSuit(card) >= 0) ++counts[CardSuit(card)];
+                const int suit = static_cast<int>(std::max_element(counts, counts + 4) - counts);
+                static const int kKeys[4] = {Qt::Key_S, Qt::Key_H, Qt::Key_C, Qt::Key_D};
+                static const char* kTexts[4] = {"s", "h", "c", "d"};
+                person.Press(kKeys[suit], kTexts[suit]);
+                ++trumpsNamed;
+                idleSteps = 0;
+            } else if (ready && gGamePhase == kPhasePlay && gSeatToPlay == 1 &&
+                       engine.HandStep == kPlayStepChooseCard) {
+                int slot = 0;
+                while (slot < kHandSize && !IsLegalPlay(gHands[1], slot)) ++slot;
+                ASSERT_LT(slot, kHandSize) << "seat 1 has a card to play";
+                const TableRect r = frmLocation->GetOwnCardRect(slot);
+                const int before = gHands[1][slot];
+                person.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                // The card leaves the hand for the trick.
+                if (gHands[1][slot] != before || engine.HandStep != kPlayStepChooseCard)
+                    ++cardsPlayed;
+                idleSteps = 0;
+            } else if (++idleSteps % 25 == 0) {
+                // Nothing to decide for a while: a click through the pause.
+                person.Click(neutral.x(), neutral.y());
+            }
+        }
+        ASSERT_EQ(gGamePhase, kPhaseGameOver) << "after " << step << " steps, phase "
+                                              << int(gGamePhase) << " step " << engine.HandStep << " bidder " << int(gBidder)
+                                              << " hands " << hands << " bids " << bidsMade
+                                              << " cards " << cardsPlayed << " finished "
+                                              << frmGameHelpers->IsFinished() << " panel "
+                                              << frmMorwickLocation->IsBidPanelShown()
+                                              << " status " << location.StatusText << " active "
+                                              << main.isActiveWindow();
+        EXPECT_GE(hands, 1);
+        EXPECT_GE(bidsMade, hands);
+        EXPECT_GE(cardsPlayed, 6);
+        EXPECT_EQ(gSoloPlayed, 1u);
+        EXPECT_EQ(gSoloWon + gSoloLost, 1u);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_GE(trumpsNamed, 1);
+        main.close();
+        Settle();
+    }
+    ResetTickSource();
+    ASSERT_TRUE(fs::exists(registryFile));
+    RegistryStore saved(registryFile.string());
+    auto key = saved.OpenKey(kProgramKeyPath, false);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->ReadInteger("11009", 0), 1);
 }
 
 }  // namespace
