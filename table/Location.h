@@ -204,6 +204,8 @@ private:
     MaskPicture LoadMask(const ResourceModule& module, int id, const char* what);
     int WindowWidth() const;
     void DrawStatusBanner(const std::string* text, bool show);
+    // Every layer between the background and the banner, inside r only.
+    void RedrawUnderBanner(const SceneRect& r);
     void DrawInFrontOfPuppet(Seat seat);
     void DrawGlyph(const SceneRect& card, std::int16_t glyph, std::int16_t offsetId);
 

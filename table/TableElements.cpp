@@ -348,6 +348,9 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     const StatusBannerLayout layout = LayOutStatusBanner(x, y, oldWidth, newWidth, WindowWidth());
 
     scene_.EraseRect(layout.clear);
+    // A wider banner before left the background showing beside the new one: what lies under
+    // it is drawn again there (the full redraw draws every layer itself).
+    if (show) RedrawUnderBanner(layout.clear);
     scene_.FillRect(layout.box, kStatusFill);
     if (!StatusText.empty()) {
         const Picture24 line = RenderStatusText(StatusText, kStatusFill);
@@ -362,6 +365,23 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     StatusShown = 1;
     StatusBox = box;
     if (show) scene_.ShowRect(layout.clear);
+}
+
+void LocationForm::RedrawUnderBanner(const SceneRect& r) {
+    const ClipRegion saved = scene_.PushClipRect(r);
+    DrawTrickPiles();
+    const Trick& trick =
+        gTricks[gTrickNumber >= 0 && gTrickNumber < kTrickRecords ? gTrickNumber : 0];
+    for (Seat p = 1; p <= 4; ++p)
+        if (IsDeckCard(trick[p])) DrawTrickCard(p, trick[p]);
+    if (panels_) panels_->DrawContractPanel();
+    DrawAmbientFrame(3);
+    if (puppets_) {
+        for (Seat seat : {kSeatAcross, kSeatLeft, kSeatRight}) puppets_->DrawPuppet(seat);
+    }
+    if (panels_) panels_->DrawScorePanelIfShown();
+    DrawOwnHand();
+    scene_.PopClipRect(saved);
 }
 
 void LocationForm::EraseStatusText() {
