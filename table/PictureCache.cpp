@@ -70,11 +70,32 @@ int CachePuppetImage(const PuppetFolders& folders, Seat seat, int playerIndex,
     return WriteCacheFile(folder / PictureFileName(pictureId), stream);
 }
 
+namespace {
+
+// Removes every piece file "<id>.jpg.<n>" of the picture, whatever its number.
+void RemovePieces(const std::filesystem::path& folder, int pictureId) {
+    const std::string prefix = PictureFileName(pictureId) + ".";
+    std::error_code error;
+    std::vector<std::filesystem::path> pieces;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+        pieces.push_back(entry.path());
+    }
+    for (const auto& piece : pieces) std::filesystem::remove(piece, error);
+}
+
+}  // namespace
+
 int CachePuppetImageChunk(const PuppetFolders& folders, Seat seat, int playerIndex,
                           std::span<const std::uint8_t> stream, int chunk, int pictureId) {
     if (chunk < 0) return 1;
     std::filesystem::path folder;
     if (PuppetCacheFolder(folders, seat, playerIndex, folder) != 0) return 1;
+    // The first piece starts a new transfer: pieces left by an earlier one must never be joined
+    // onto this picture when it is read back.
+    if (chunk == 0) RemovePieces(folder, pictureId);
     return WriteCacheFile(folder / PieceFileName(pictureId, chunk), stream);
 }
 

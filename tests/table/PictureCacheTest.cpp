@@ -132,6 +132,22 @@ TEST_F(PictureCacheTest, PiecesAreReadBackInOrderAndPicturesReplacedWhole) {
     EXPECT_FALSE(FindCachedPuppet(Folders(), "../ZK Bob", 1, 77).has_value());
 }
 
+TEST_F(PictureCacheTest, ANewTransferNeverJoinsPiecesOfAnEarlierOne) {
+    for (int piece = 0; piece < 5; ++piece)
+        ASSERT_EQ(CachePuppetImageChunk(Folders(), 3, 2, Bytes("old" + std::to_string(piece)),
+                                        piece, 5002),
+                  0);
+    ASSERT_EQ(CachePuppetImageChunk(Folders(), 3, 2, Bytes("stale"), 7, 5002), 0);  // after a gap
+    ASSERT_EQ(CachePuppetImageChunk(Folders(), 3, 2, Bytes("other"), 0, 5003), 0);
+    ASSERT_EQ(CachePuppetImageChunk(Folders(), 3, 2, Bytes("new0|"), 0, 5002), 0);
+    ASSERT_EQ(CachePuppetImageChunk(Folders(), 3, 2, Bytes("new1"), 1, 5002), 0);
+    std::vector<std::uint8_t> stream;
+    ASSERT_EQ(ReadCachedPuppetImage(Folders(), 3, 2, stream, 5002), 0);
+    EXPECT_EQ(std::string(stream.begin(), stream.end()), "new0|new1");
+    EXPECT_FALSE(std::filesystem::exists(Expected() / "5002.jpg.7"));
+    EXPECT_TRUE(std::filesystem::exists(Expected() / "5003.jpg.0"));  // another picture's piece
+}
+
 TEST_F(PictureCacheTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     ASSERT_EQ(CachePuppetImage(Folders(), 3, 2, Bytes("old"), 5003), 0);
     std::filesystem::create_directories(Expected() / "5004.jpg" /
