@@ -50,6 +50,19 @@ bool IsSpade(int card);
 bool IsHeart(int card);
 bool IsClub(int card);
 bool IsDiamond(int card);
+// One bit per suit (bit 0 spades .. bit 3 diamonds) of a card, 0 for kNoCard or any other value
+// outside the deck. Read from a table over every Card value, so the per-slot and per-seat loops OR
+// and AND these into masks instead of branching on every card.
+inline unsigned SuitBitOf(Card card) {
+    static constexpr auto kSuitBits = [] {
+        std::array<std::uint8_t, 256> bits{};
+        for (int c = 0; c < kDeckSize; ++c) bits[c] = static_cast<std::uint8_t>(1u << (c / 13));
+        return bits;
+    }();
+    return kSuitBits[static_cast<std::uint8_t>(card)];
+}
+inline unsigned SuitBit(int suit) { return suit >= 0 && suit <= 3 ? 1u << suit : 0u; }
+inline unsigned TrumpSuitBit() { return SuitBit(gTrump); }  // 0 while trump is unnamed
 inline bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }
 inline bool IsTrump(int card) {  // against gTrump; false while trump is unnamed
     return gTrump <= 3 && IsCardOfSuit(card, gTrump);

@@ -107,12 +107,13 @@ void CollectPlayableCards(const Hand& hand, Hand& destination) {
         destination.fill(kNoCard);
         return;
     }
-    // The trick's rule and the hand's holding of the led suit are the same for every slot.
-    const PlayRule rule = CurrentPlayRule();
-    const bool voidOfLedSuit =
-        rule.kind == PlayRule::kFollowSuit && CountCardsOfSuit(hand, rule.ledSuit) == 0;
+    // The trick's rule and the hand's suits give one set of allowed suits for every slot; each
+    // slot is then kept or cleared by its suit bit, without a branch per card.
+    unsigned heldSuits = 0;
+    for (Card c : hand) heldSuits |= SuitBitOf(c);
+    const unsigned allowed = SuitsPlayRuleAllows(CurrentPlayRule(), heldSuits);
     for (int slot = 0; slot < kHandSize; ++slot)
-        destination[slot] = PlayRuleAllows(rule, hand[slot], voidOfLedSuit) ? hand[slot] : kNoCard;
+        destination[slot] = (SuitBitOf(hand[slot]) & allowed) != 0 ? hand[slot] : kNoCard;
 }
 
 bool IsTacticFeasible(int tactic, int seat, const Hand& cards, int skill) {

@@ -75,6 +75,20 @@ inline bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) 
         default: return false;
     }
 }
+// The suits whose cards the rule allows, given the suits the hand holds (SuitBitOf of its cards):
+// the same answer as PlayRuleAllows for every card of that hand, worked out once per hand.
+inline unsigned SuitsPlayRuleAllows(const PlayRule& rule, unsigned heldSuits) {
+    constexpr unsigned kAllSuits = 0xF;
+    switch (rule.kind) {
+        case PlayRule::kAnyCard: return kAllSuits;
+        case PlayRule::kTrumpOnly: return TrumpSuitBit();
+        case PlayRule::kFollowSuit: {
+            const unsigned led = SuitBit(rule.ledSuit);
+            return (heldSuits & led) != 0 ? led | TrumpSuitBit() : kAllSuits;
+        }
+        default: return 0;
+    }
+}
 // True when seats 1..4 all hold a card.
 inline bool IsTrickComplete(const Trick& trick) { return CountUnplayedInTrick(trick) == 0; }
 // The seat that wins the trick so far (also for an incomplete trick): the highest trump when any
