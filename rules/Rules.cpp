@@ -1,5 +1,7 @@
 #include "rules/Rules.h"
 
+#include <bit>
+
 #include "rules/GameState.h"
 #include "rules/Random.h"
 
@@ -142,18 +144,22 @@ Seat TrickWinner(const Trick& trick, int leader) {
     // A seat outside 1..4 has no card; the scan below can still find a real winner.
     auto cardOf = [&](int seat) -> int { return IsValidSeat(seat) ? trick[seat] : kNoCard; };
 
-    int best = leader;
-    int suitToBeat = CardSuit(cardOf(leader));
+    // The seats holding trump, as bits: with any, the first of them is the card to beat and trump
+    // the suit; else the leader's card and suit.
+    const unsigned trumpBit = TrumpSuitBit();
+    unsigned trumpSeats = 0;
+    for (int s = 1; s <= 4; ++s) trumpSeats |= ((SuitBitOf(trick[s]) & trumpBit) != 0 ? 1u : 0u) << s;
+    int best = trumpSeats != 0 ? std::countr_zero(trumpSeats) : leader;
+    const unsigned suitToBeat = trumpSeats != 0 ? trumpBit : SuitBitOf(cardOf(leader));
+    int bestCard = cardOf(best);
     for (int s = 1; s <= 4; ++s) {
-        if (IsTrump(trick[s])) {
-            suitToBeat = gTrump;
-            best = s;
-            break;
-        }
-    }
-    for (int s = 1; s <= 4; ++s) {
-        const int card = trick[s];
-        if (IsCardOfSuit(card, suitToBeat) && card > cardOf(best)) best = s;
+        // A card of another suit counts as -1 (all bits set by the mask), below every card, so the
+        // comparison alone decides and the compiler need not branch on the suit.
+        const int offSuit = -static_cast<int>((SuitBitOf(trick[s]) & suitToBeat) == 0);
+        const int card = trick[s] | offSuit;
+        const bool beats = card > bestCard;
+        best = beats ? s : best;
+        bestCard = beats ? card : bestCard;
     }
     return static_cast<Seat>(best);
 }
