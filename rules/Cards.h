@@ -61,6 +61,11 @@ inline unsigned SuitBitOf(Card card) {
     }();
     return kSuitBits[static_cast<std::uint8_t>(card)];
 }
+// 0 for a card of the suits in `suitBits`, -1 (all bits set) for any other card or kNoCard: ORed
+// into a card or a search key, it puts the card below every card of those suits without a branch.
+inline int OffSuitMask(Card card, unsigned suitBits) {
+    return -static_cast<int>((SuitBitOf(card) & suitBits) == 0);
+}
 inline unsigned SuitBit(int suit) { return suit >= 0 && suit <= 3 ? 1u << suit : 0u; }
 inline unsigned TrumpSuitBit() { return SuitBit(gTrump); }  // 0 while trump is unnamed
 inline bool IsCardOfSuit(int card, int suit) { return IsRealCard(card) && card / 13 == suit; }

@@ -52,47 +52,60 @@ int SlotsOfSuit(const Hand& cards, int suit, std::array<int, kHandSize>& slots) 
     return n;
 }
 
-// The slot of the suit's lowest (highest) card, -1 when the hand holds none of the suit: one scan,
-// as a hand holds every card at most once.
-int LowestSlotOfSuit(const Hand& cards, int suit) {
-    int lowest = -1;
-    for (int i = 0; i < kHandSize; ++i)
-        if (IsCardOfSuit(cards[i], suit) && (lowest < 0 || cards[i] < cards[lowest])) lowest = i;
-    return lowest;
-}
-
-int HighestSlotOfSuit(const Hand& cards, int suit) {
-    int highest = -1;
-    for (int i = 0; i < kHandSize; ++i)
-        if (IsCardOfSuit(cards[i], suit) && (highest < 0 || cards[i] > cards[highest])) highest = i;
-    return highest;
-}
-
-int SlotOfCard(const Hand& cards, int card) {
-    if (card == kNoCard) return -1;
-    for (int i = 0; i < kHandSize; ++i)
-        if (cards[i] == card) return i;
-    return -1;
-}
-
-// Rank of the trick's highest card of the suit; 13 when the trick holds none of it (for searches
-// below it) or -1 (for searches above it).
-int TrickHighestRank(const Trick& trick, int suit, int none) {
-    int best = none;
-    bool found = false;
-    for (int seat = 1; seat <= 4; ++seat) {
-        if (!IsCardOfSuit(trick[seat], suit)) continue;
-        const int rank = CardRank(trick[seat]);
-        if (!found || rank > best) best = rank;
-        found = true;
+// The slot with the greatest key of its card, the first of equal keys; -1 when every key is
+// negative. The scans below give a card outside the search a negative key (OffSuitMask and the
+// like), so each slot is a comparison and a select rather than a branch on its suit.
+template <typename KeyOf>
+int SlotOfGreatestKey(const Hand& cards, KeyOf keyOf) {
+    int best = -1;
+    int bestKey = -1;
+    for (int i = 0; i < kHandSize; ++i) {
+        const int key = keyOf(cards[i]);
+        const bool better = key > bestKey;
+        best = better ? i : best;
+        bestKey = better ? key : bestKey;
     }
     return best;
 }
 
+// Key of a card in a search for the lowest: the deck mirrored, so the lowest card is the greatest.
+int MirroredCard(Card card) { return kDeckSize - 1 - card; }
+// -1 (all bits set) when the condition holds, else 0: ORed into a key, it leaves the card out.
+int MaskWhen(bool leaveOut) { return -static_cast<int>(leaveOut); }
+
+// The slot of the suit's lowest (highest) card, -1 when the hand holds none of the suit.
+int LowestSlotOfSuit(const Hand& cards, int suit) {
+    const unsigned suitBit = SuitBit(suit);
+    return SlotOfGreatestKey(
+        cards, [suitBit](Card c) { return MirroredCard(c) | OffSuitMask(c, suitBit); });
+}
+
+int HighestSlotOfSuit(const Hand& cards, int suit) {
+    const unsigned suitBit = SuitBit(suit);
+    return SlotOfGreatestKey(cards, [suitBit](Card c) { return c | OffSuitMask(c, suitBit); });
+}
+
+int SlotOfCard(const Hand& cards, int card) {
+    if (card == kNoCard) return -1;
+    int found = -1;
+    for (int i = kHandSize - 1; i >= 0; --i) found = cards[i] == card ? i : found;
+    return found;
+}
+
+// Rank of the trick's highest card of the suit; `none` when the trick holds none of it (13 for
+// searches below it, -1 for searches above it).
+int TrickHighestRank(const Trick& trick, int suit, int none) {
+    const unsigned suitBit = SuitBit(suit);
+    int highest = -1;
+    for (int seat = 1; seat <= 4; ++seat)
+        highest = std::max(highest, trick[seat] | OffSuitMask(trick[seat], suitBit));
+    return highest < 0 ? none : highest % 13;
+}
+
 int CountOfSuitFromRank(const Hand& cards, int suit, int lowestRank) {
+    const unsigned suitBit = SuitBit(suit);
     int n = 0;
-    for (Card c : cards)
-        if (IsCardOfSuit(c, suit) && CardRank(c) >= lowestRank) ++n;
+    for (Card c : cards) n += (OffSuitMask(c, suitBit) == 0) & (c % 13 >= lowestRank);
     return n;
 }
 
@@ -284,11 +297,10 @@ class Interpreter {
     int ProtectPartner(int suit) const {
         const int partner = PartnerSeat(seat_);
         const int least = gCardMemory.nonBidderOffSuitRank[partner][suit] - 1;
-        std::array<int, kHandSize> slots{};
-        const int n = SlotsOfSuit(cards_, suit, slots);
-        for (int i = 0; i < n; ++i)
-            if (CardRank(cards_[slots[i]]) >= least) return slots[i];
-        return -1;
+        const unsigned suitBit = SuitBit(suit);
+        return SlotOfGreatestKey(cards_, [=](Card c) {
+            return MirroredCard(c) | OffSuitMask(c, suitBit) | MaskWhen(c % 13 < least);
+        });
     }
 
     int ProtectPartnerAnySuit() {
@@ -398,20 +410,18 @@ int RunPlayTactic(int seat, const Hand& cards, int tactic, int skill, PlayTactic
 
 int HighestCardBelowTrick(const Hand& cards, const Trick& trick, int suit) {
     const int ceiling = TrickHighestRank(trick, suit, kRankAboveAll);
-    std::array<int, kHandSize> slots{};
-    const int n = SlotsOfSuit(cards, suit, slots);
-    for (int i = n - 1; i >= 0; --i)
-        if (CardRank(cards[slots[i]]) < ceiling) return slots[i];
-    return -1;
+    const unsigned suitBit = SuitBit(suit);
+    return SlotOfGreatestKey(cards, [=](Card c) {
+        return c | OffSuitMask(c, suitBit) | MaskWhen(c % 13 >= ceiling);
+    });
 }
 
 int LowestCardAboveTrick(const Hand& cards, const Trick& trick, int suit) {
     const int floor = TrickHighestRank(trick, suit, -1);
-    std::array<int, kHandSize> slots{};
-    const int n = SlotsOfSuit(cards, suit, slots);
-    for (int i = 0; i < n; ++i)
-        if (CardRank(cards[slots[i]]) > floor) return slots[i];
-    return -1;
+    const unsigned suitBit = SuitBit(suit);
+    return SlotOfGreatestKey(cards, [=](Card c) {
+        return MirroredCard(c) | OffSuitMask(c, suitBit) | MaskWhen(c % 13 <= floor);
+    });
 }
 
 int SlotRank(const Hand& cards, int slot) {

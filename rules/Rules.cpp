@@ -155,8 +155,7 @@ Seat TrickWinner(const Trick& trick, int leader) {
     for (int s = 1; s <= 4; ++s) {
         // A card of another suit counts as -1 (all bits set by the mask), below every card, so the
         // comparison alone decides and the compiler need not branch on the suit.
-        const int offSuit = -static_cast<int>((SuitBitOf(trick[s]) & suitToBeat) == 0);
-        const int card = trick[s] | offSuit;
+        const int card = trick[s] | OffSuitMask(trick[s], suitToBeat);
         const bool beats = card > bestCard;
         best = beats ? s : best;
         bestCard = beats ? card : bestCard;
