@@ -411,9 +411,8 @@ int RunPlayTactic(int seat, const Hand& cards, int tactic, int skill, PlayTactic
 int HighestCardBelowTrick(const Hand& cards, const Trick& trick, int suit) {
     const int ceiling = TrickHighestRank(trick, suit, kRankAboveAll);
     const unsigned suitBit = SuitBit(suit);
-    return SlotOfGreatestKey(cards, [=](Card c) {
-        return c | OffSuitMask(c, suitBit) | MaskWhen(c % 13 >= ceiling);
-    });
+    return SlotOfGreatestKey(
+        cards, [=](Card c) { return c | OffSuitMask(c, suitBit) | MaskWhen(c % 13 >= ceiling); });
 }
 
 int LowestCardAboveTrick(const Hand& cards, const Trick& trick, int suit) {

@@ -148,7 +148,8 @@ Seat TrickWinner(const Trick& trick, int leader) {
     // the suit; else the leader's card and suit.
     const unsigned trumpBit = TrumpSuitBit();
     unsigned trumpSeats = 0;
-    for (int s = 1; s <= 4; ++s) trumpSeats |= ((SuitBitOf(trick[s]) & trumpBit) != 0 ? 1u : 0u) << s;
+    for (int s = 1; s <= 4; ++s)
+        trumpSeats |= ((SuitBitOf(trick[s]) & trumpBit) != 0 ? 1u : 0u) << s;
     int best = trumpSeats != 0 ? std::countr_zero(trumpSeats) : leader;
     const unsigned suitToBeat = trumpSeats != 0 ? trumpBit : SuitBitOf(cardOf(leader));
     int bestCard = cardOf(best);

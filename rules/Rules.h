@@ -80,13 +80,16 @@ inline bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) 
 inline unsigned SuitsPlayRuleAllows(const PlayRule& rule, unsigned heldSuits) {
     constexpr unsigned kAllSuits = 0xF;
     switch (rule.kind) {
-        case PlayRule::kAnyCard: return kAllSuits;
-        case PlayRule::kTrumpOnly: return TrumpSuitBit();
+        case PlayRule::kAnyCard:
+            return kAllSuits;
+        case PlayRule::kTrumpOnly:
+            return TrumpSuitBit();
         case PlayRule::kFollowSuit: {
             const unsigned led = SuitBit(rule.ledSuit);
             return (heldSuits & led) != 0 ? led | TrumpSuitBit() : kAllSuits;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 // True when seats 1..4 all hold a card.
