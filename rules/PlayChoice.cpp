@@ -24,19 +24,30 @@ Trick CurrentTrick() {
     return trick;
 }
 
-// Highest and lowest card of the suit among the cards, kNoCard when none.
+// Highest and lowest card of the suit among the cards, kNoCard when none. A card of another suit
+// is masked to -1, below every card, so each card is a comparison rather than a branch; the lowest
+// is searched as the highest of the deck mirrored.
 Card HighestOfSuit(const Hand& cards, int suit) {
-    Card best = kNoCard;
-    for (Card c : cards)
-        if (IsCardOfSuit(c, suit) && c > best) best = c;
-    return best;
+    const unsigned suitBit = SuitBit(suit);
+    int best = kNoCard;
+    for (Card c : cards) best = std::max(best, c | OffSuitMask(c, suitBit));
+    return static_cast<Card>(best);
 }
 
 Card LowestOfSuit(const Hand& cards, int suit) {
-    Card best = kNoCard;
-    for (Card c : cards)
-        if (IsCardOfSuit(c, suit) && (best == kNoCard || c < best)) best = c;
-    return best;
+    constexpr int kTopCard = kDeckSize - 1;
+    const unsigned suitBit = SuitBit(suit);
+    int mirrored = -1;
+    for (Card c : cards) mirrored = std::max(mirrored, (kTopCard - c) | OffSuitMask(c, suitBit));
+    return mirrored < 0 ? kNoCard : static_cast<Card>(kTopCard - mirrored);
+}
+
+// The trick's highest card of the suits in `suitBits`, kNoCard when it holds none of them.
+Card TrickHighestOfSuits(const Trick& trick, unsigned suitBits) {
+    int best = kNoCard;
+    for (int seat = 1; seat <= 4; ++seat)
+        best = std::max(best, trick[seat] | OffSuitMask(trick[seat], suitBits));
+    return static_cast<Card>(best);
 }
 
 bool HasNonTrump(const Hand& cards) {
@@ -46,9 +57,9 @@ bool HasNonTrump(const Hand& cards) {
 }
 
 bool TrickHasTrump(const Trick& trick) {
-    for (int seat = 1; seat <= 4; ++seat)
-        if (IsTrump(trick[seat])) return true;
-    return false;
+    unsigned suits = 0;
+    for (int seat = 1; seat <= 4; ++seat) suits |= SuitBitOf(trick[seat]);
+    return (suits & TrumpSuitBit()) != 0;
 }
 
 bool TrickHasRank(const Trick& trick, int rank) {
@@ -71,20 +82,18 @@ int StyleOf(int seat) { return IsValidSeat(seat) ? gStyles[seat] : 2; }
 int RememberedHigherCards(int card, int skill) {
     if (card == kNoCard || !IsValidCard(card)) return 0;
     const int completed = std::min<int>(gTrickNumber, kTrickRecords);
+    const unsigned suitBit = SuitBit(CardSuit(card));
+    // The lowest rank the skill remembers: the best player every card, the good one kings and aces
+    // of older tricks and everything of the last two, the others only aces.
+    const int lowestOfOlder = skill >= 4 ? 0 : skill == 3 ? kRankKing : kRankAce;
+    const int lowestOfLastTwo = skill >= 3 ? 0 : kRankAce;
     int remembered = 0;
     for (int t = 0; t < completed; ++t) {
+        const int lowestKnown = t >= gTrickNumber - 2 ? lowestOfLastTwo : lowestOfOlder;
         for (int seat = 1; seat <= 4; ++seat) {
             const Card seen = gTricks[t][seat];
-            if (!IsCardOfSuit(seen, CardSuit(card)) || seen <= card) continue;
-            const int rank = CardRank(seen);
-            bool known;
-            if (skill >= 4)
-                known = true;
-            else if (skill == 3)
-                known = rank >= kRankKing || t >= gTrickNumber - 2;
-            else
-                known = rank == kRankAce;
-            if (known) ++remembered;
+            remembered +=
+                (OffSuitMask(seen, suitBit) == 0) & (seen > card) & (seen % 13 >= lowestKnown);
         }
     }
     return remembered;
@@ -97,9 +106,12 @@ bool HasLowTrumpToSave(const Hand& cards, const Trick& trick) {
     if (lowest == kNoCard) return false;
     const int rank = CardRank(lowest);
     if (rank > 2 || rank >= gCardMemory.lowestRankSeen[trump]) return false;
+    // Not when the trick already holds a lower trump.
+    const unsigned trumpBit = SuitBit(trump);
+    bool lowerInTrick = false;
     for (int seat = 1; seat <= 4; ++seat)
-        if (IsCardOfSuit(trick[seat], trump) && trick[seat] < lowest) return false;
-    return true;
+        lowerInTrick |= (OffSuitMask(trick[seat], trumpBit) == 0) & (trick[seat] < lowest);
+    return !lowerInTrick;
 }
 
 void CollectPlayableCards(const Hand& hand, Hand& destination) {
@@ -179,8 +191,8 @@ bool WillPartnerWin(const Hand& cards, const Trick& trick, int seat, int leader,
     if (skill >= 3 && voidInSuit && voidInTrump) return true;
 
     int unaccounted = 12 - CardRank(card) - RememberedHigherCards(card, skill);
-    for (Card c : cards)
-        if (IsCardOfSuit(c, suit) && c > card) --unaccounted;
+    const unsigned suitBit = SuitBit(suit);
+    for (Card c : cards) unaccounted -= (OffSuitMask(c, suitBit) == 0) & (c > card);
     if (skill <= kSkillStupid) return unaccounted <= 0;
     if (!IsTrump(card)) return unaccounted <= 0 && voidInTrump;
     return unaccounted <= 0 || voidInTrump;
@@ -193,15 +205,9 @@ bool CanBeatTrick(const Hand& cards, const Trick& trick, int leader) {
         const int led = CardSuit(TrickCardOf(trick, leader));
         const Card mine = HighestOfSuit(cards, led);
         if (mine == kNoCard) return false;
-        Card best = kNoCard;
-        for (int s = 1; s <= 4; ++s)
-            if (IsCardOfSuit(trick[s], led) && trick[s] > best) best = trick[s];
-        return mine > best;
+        return mine > TrickHighestOfSuits(trick, SuitBit(led));
     }
-    Card best = kNoCard;
-    for (int s = 1; s <= 4; ++s)
-        if (IsTrump(trick[s]) && trick[s] > best) best = trick[s];
-    return HighestOfSuit(cards, trump) > best;
+    return HighestOfSuit(cards, trump) > TrickHighestOfSuits(trick, TrumpSuitBit());
 }
 
 PlayTactic ChooseLeadTactic(int seat, const Hand& cards, int skill) {
