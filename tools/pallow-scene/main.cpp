@@ -1,5 +1,5 @@
 // pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
-//              [--panels bidding|trump|play] --out scene.png
+//              [--panels bidding|trump|play] [--play-to-end] --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
@@ -8,8 +8,12 @@
 // --expression shows expression E (1 pleased, 2 displeased) on all three. With --panels the
 // overlay panels are drawn at one moment of a hand: the local player bidding (the bid panel with
 // a button lit), naming trump (the trump chooser), or in trick play against the contract; the
-// score panel is shown at each.
+// score panel is shown at each. With --play-to-end a whole solo game is played headless from the
+// seed through the hand engine on the real table forms, the local seat played by the computer's
+// seat-1 choices given as keys and clicks, and the table of the game's last hand is written: its
+// won-trick piles and the final score panel (the game-over phase that follows clears both).
 
+#include <QApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "platform/ErrorBox.h"
+#include "prefs/PlugInSettings.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
@@ -25,6 +30,7 @@
 #include "table/Location.h"
 #include "table/MorwickLocation.h"
 #include "table/Players.h"
+#include "tools/pallow-scene/WholeGame.h"
 #include <vector>
 
 namespace {
@@ -35,7 +41,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pallow-scene --location <loc*.dll> [--seed N] "
                  "[--puppets Left,Across,Right] [--expression E] [--panels bidding|trump|play] "
-                 "--out scene.png\n");
+                 "[--play-to-end] --out scene.png\n");
     return 2;
 }
 
@@ -135,6 +141,43 @@ bool WritePng(const Picture24& picture, const std::string& path) {
     return image.save(QString::fromStdString(path), "PNG");
 }
 
+// A whole solo game to its end; the table of its last hand goes to `out`.
+int PlayToEnd(int argc, char** argv, const std::string& location, std::vector<std::string> puppets,
+              std::uint64_t seed, const std::string& out) {
+    // Nothing is shown and nothing is heard: the score pad is a window of an offscreen
+    // application, and the sounds play to no device.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QApplication application(argc, argv);
+    SetProgramStrings(&ProgramResources());
+    if (puppets.empty())
+        for (std::string_view file : kDefaultSeatPuppetFiles) puppets.emplace_back(file);
+
+    bool failed = false;
+    SetErrorBoxHandler([&](const std::string& text) {
+        std::fprintf(stderr, "pallow-scene: %s\n", text.c_str());
+        failed = true;
+    });
+    const WholeGameResult game =
+        PlayWholeSoloGame(std::filesystem::absolute(location), puppets, seed);
+    SetErrorBoxHandler({});
+    if (!game.failure.empty()) {
+        std::fprintf(stderr, "pallow-scene: %s\n", game.failure.c_str());
+        return 1;
+    }
+    if (failed) return 1;
+    if (!WritePng(game.finalTable, out)) {
+        std::fprintf(stderr, "pallow-scene: can't write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %dx%d, seed %llu: %d hands, %d bids, %d trumps named, %d cards played by "
+                "the local seat in %d steps; %s\n",
+                out.c_str(), game.finalTable.Width(), game.finalTable.Height(),
+                static_cast<unsigned long long>(seed), game.hands, game.bids, game.trumps,
+                game.cards, game.steps, game.finalStatus.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,8 +187,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> puppets;
     int expression = 0;
     std::string moment;
+    bool playToEnd = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--play-to-end") {
+            playToEnd = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         if (arg == "--location") {
             location = argv[++i];
@@ -171,6 +219,9 @@ int main(int argc, char** argv) {
         }
     }
     if (location.empty() || out.empty()) return Usage();
+    // The game decides its own moments and expressions.
+    if (playToEnd && (!moment.empty() || expression != 0)) return Usage();
+    if (playToEnd) return PlayToEnd(argc, argv, location, puppets, seed, out);
 
     bool failed = false;
     SetErrorBoxHandler([&](const std::string& text) {
