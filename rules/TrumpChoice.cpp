@@ -9,21 +9,10 @@ namespace pallow {
 
 namespace {
 
+// The suit's highest card: ace 35, king 20, queen 10, jack 4, ten 1, lower nothing.
 int HighestCardValue(int rank) {
-    switch (rank) {
-        case kRankAce:
-            return 35;
-        case kRankKing:
-            return 20;
-        case kRankQueen:
-            return 10;
-        case kRankJack:
-            return 4;
-        case kRankTen:
-            return 1;
-        default:
-            return 0;
-    }
+    constexpr int kHighestValue[13] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 4, 10, 20, 35};
+    return kHighestValue[rank];
 }
 
 // A run from the two or three in a long suit is worth keeping for the Low point.
@@ -34,35 +23,42 @@ int LowestCardValue(int lowest, int second) {
     return 0;
 }
 
+// A card below the suit's highest: a king, jack or ten is worth more than the rest. Read from a
+// table, as the strength sums it over every card of the suit.
 int SupportCardValue(int rank) {
-    switch (rank) {
-        case kRankKing:
-            return 30;
-        case kRankJack:
-            return 24;
-        case kRankTen:
-            return 12;
-        default:
-            return 10;
-    }
+    constexpr int kSupportValue[13] = {10, 10, 10, 10, 10, 10, 10, 10, 12, 24, 10, 30, 10};
+    return kSupportValue[rank];
 }
 
 }  // namespace
 
 int SuitStrength(const Hand& hand, int suit) {
     if (suit < 0 || suit > 3) return -1;
-    // The ranks are gathered and ordered here, so the result does not depend on the hand's order.
-    std::array<int, kHandSize> ranks{};
+    // One pass over the hand without a branch per card: the suit's count, highest rank, two lowest
+    // ranks and the support of all its cards (the highest's own support is taken off below). The
+    // lowest ranks are searched as the highest of the ranks mirrored. The result does not depend
+    // on the hand's order.
+    const unsigned suitBit = SuitBit(suit);
     int n = 0;
-    for (Card c : hand)
-        if (IsCardOfSuit(c, suit)) ranks[n++] = CardRank(c);
+    int highest = -1;
+    int lowestMirrored = -1;
+    int secondMirrored = -1;
+    int support = 0;
+    for (Card c : hand) {
+        const int keep = ~OffSuitMask(c, suitBit);  // all bits for a card of the suit, else 0
+        const int rank = (c % 13) & keep;           // 0 for any other card, read only through keep
+        const int mirrored = (kRankAce - rank) | ~keep;
+        n += keep & 1;
+        highest = std::max(highest, rank | ~keep);
+        secondMirrored = std::max(secondMirrored, std::min(lowestMirrored, mirrored));
+        lowestMirrored = std::max(lowestMirrored, mirrored);
+        support += SupportCardValue(rank) & keep;
+    }
     if (n == 0) return -1;
-    std::sort(ranks.begin(), ranks.begin() + n);
 
-    int strength = HighestCardValue(ranks[n - 1]);
-    if (n >= 3) strength += LowestCardValue(ranks[0], ranks[1]);
-    for (int i = 0; i < n - 1; ++i) strength += SupportCardValue(ranks[i]);
-    return strength;
+    int strength = HighestCardValue(highest);
+    if (n >= 3) strength += LowestCardValue(kRankAce - lowestMirrored, kRankAce - secondMirrored);
+    return strength + support - SupportCardValue(highest);
 }
 
 int ChooseTrumpSuit(const Hand& hand) {
