@@ -1,5 +1,7 @@
 #include "rules/CardMemory.h"
 
+#include <algorithm>
+
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "rules/Telepathy.h"
@@ -54,10 +56,11 @@ void RememberTrick(const Trick& trick, int leader) {
             if (gBids[seat] < 1)
                 gCardMemory.nonBidderOffSuitRank[seat][suit] = static_cast<std::int8_t>(rank);
         }
-        if (rank > gCardMemory.highestRankSeen[suit])
-            gCardMemory.highestRankSeen[suit] = static_cast<std::int8_t>(rank);
-        if (rank < gCardMemory.lowestRankSeen[suit])
-            gCardMemory.lowestRankSeen[suit] = static_cast<std::int8_t>(rank);
+        // Stored every time (max and min rather than a test): no branch on the card to guess.
+        gCardMemory.highestRankSeen[suit] =
+            static_cast<std::int8_t>(std::max<int>(rank, gCardMemory.highestRankSeen[suit]));
+        gCardMemory.lowestRankSeen[suit] =
+            static_cast<std::int8_t>(std::min<int>(rank, gCardMemory.lowestRankSeen[suit]));
     }
 }
 
