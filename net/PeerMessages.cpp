@@ -348,6 +348,7 @@ std::optional<GameRules> DecodeRulesMessage(std::span<const std::uint8_t> m) {
     std::copy(m.begin() + 28, m.begin() + 28 + kGameRulesSize, packed.begin());
     GameRules rules;
     UnpackGameRules(packed, rules, true);
+    if (!IsValidGameTo(rules.gameTo) || !IsValidHandicap(rules.handicap)) return std::nullopt;
     return rules;
 }
 

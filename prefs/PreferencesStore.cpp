@@ -92,7 +92,7 @@ void LoadProgramKey(const RegistryKey& key) {
     gOwnStyles[4] = static_cast<std::uint8_t>(ReadRanged(key, "132", 2, 1, 3));
 
     const std::int32_t gameTo = ReadRegistryInt(key, "102", 11);
-    gOwnRules.gameTo = gameTo == 11 || gameTo == 15 || gameTo == 21 ? gameTo : 11;
+    gOwnRules.gameTo = IsValidGameTo(gameTo) ? gameTo : 11;
     gOwnRules.partners = ReadFlag(key, "1001", true);
     gOwnRules.smudgeAllowed = ReadFlag(key, "1002", true);
     gOwnRules.needFourForSmudge = ReadFlag(key, "1003", false);

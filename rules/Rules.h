@@ -42,6 +42,12 @@ void UnpackGameRules(const GameRulesBytes& bytes, GameRules& rules, bool bigEndi
 // Copies the rules proper, then the display flags.
 void CopyRules(const GameRules& source, GameRules& destination);
 
+// The values a rules record may hold: a game to 11, 15 or 21 and a handicap of -5..5.
+constexpr bool IsValidGameTo(std::int32_t gameTo) {
+    return gameTo == 11 || gameTo == 15 || gameTo == 21;
+}
+constexpr bool IsValidHandicap(std::int32_t handicap) { return handicap >= -5 && handicap <= 5; }
+
 extern GameRules gOwnRules;  // the player's own rules (Rules dialog, preferences)
 extern GameRules gRules;     // the rules in force (the host's on a network joiner)
 
