@@ -163,7 +163,7 @@ std::filesystem::path BuildLocation(const LocationSource& source,
     }
     const std::filesystem::path output = folder / fileName;
     const std::string compile = std::string("'") + PALLOW_LLVM_RC + "' /C 65001 /FO '" +
-                                (work / "location.res").string() + "' '" +
+                                (work / "location.res").string() + "' -- '" +
                                 (work / "location.rc").string() + "'";
     const std::string link = std::string("'") + PALLOW_LLD_LINK +
                              "' /nologo /dll /noentry /machine:x64 /out:'" + output.string() +
