@@ -18,7 +18,10 @@
 #include "table/Scene.h"
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QMenu;
+class QStringList;
 class QTimer;
 
 namespace pallow {
@@ -121,7 +124,14 @@ class Tfrmmain : public QMainWindow {
     // --- Menus, clicks and keys -------------------------------------------------------------
     void UpdateMainMenu();
     void HandleTableClick(int x, int y);
-    void HandleKey(int virtualKey, bool ctrlHeld);
+    // With both Caps Lock and Num Lock on (`locksOn`), a debug build takes the key as a test key
+    // and the game step is not called.
+    void HandleKey(int virtualKey, bool ctrlHeld, bool locksOn = false);
+    // The test keys of a debug build (app/MainTestKeys.cpp).
+    void HandleTestKey(int virtualKey);
+    // Files dropped on the window: one picture file becomes the player's picture; more are
+    // refused with a message (app/MainDropFiles.cpp).
+    void HandleDropFiles(const QStringList& files);
     bool ConfirmLeaveNetworkGame(const std::string& verb);
     void HoverBidButtons();
     void HoverSuitButtons();
@@ -180,6 +190,8 @@ class Tfrmmain : public QMainWindow {
     QPoint lastPoint_;
     std::uint64_t nextPulseTime_ = 0;
     PointerTracking tracking_;
+    // The seat the test keys act on (2..4).
+    Seat testSeat_ = 2;
 };
 
 extern Tfrmmain* frmmain;

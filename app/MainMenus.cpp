@@ -336,8 +336,9 @@ void Tfrmmain::HandleTableClick(int x, int y) {
     }
 }
 
-void Tfrmmain::HandleKey(int virtualKey, bool ctrlHeld) {
+void Tfrmmain::HandleKey(int virtualKey, bool ctrlHeld, bool locksOn) {
     (void)ctrlHeld;
+    (void)locksOn;
     StepGame(TableInput::Key(static_cast<std::uint8_t>(virtualKey)));
 }
 
