@@ -4,6 +4,7 @@
 // hand engine, and the ordered start-up and shut-down of the table.
 
 #include <QImage>
+#include <QStringList>
 #include <QMainWindow>
 #include <QWidget>
 #include <array>
@@ -21,7 +22,7 @@ class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
-class QStringList;
+
 class QTimer;
 
 namespace pallow {
