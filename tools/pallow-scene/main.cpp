@@ -1,5 +1,5 @@
 // pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
-//              [--panels bidding|trump|play] [--play-to-end] --out scene.png
+//              [--panels bidding|trump|play] [--play-to-end] [--hidden-picture] --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
@@ -12,6 +12,8 @@
 // seed through the hand engine on the real table forms, the local seat played by the computer's
 // seat-1 choices given as keys and clicks, and the table of the game's last hand is written: its
 // won-trick piles and the final score panel (the game-over phase that follows clears both).
+// With --hidden-picture the scene is loaded again with the program's hidden picture on it and
+// the clean scene is written, as the window shows it while the table's corner is held down.
 
 #include <QApplication>
 #include <QImage>
@@ -41,7 +43,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pallow-scene --location <loc*.dll> [--seed N] "
                  "[--puppets Left,Across,Right] [--expression E] [--panels bidding|trump|play] "
-                 "[--play-to-end] --out scene.png\n");
+                 "[--play-to-end] [--hidden-picture] --out scene.png\n");
     return 2;
 }
 
@@ -188,10 +190,15 @@ int main(int argc, char** argv) {
     int expression = 0;
     std::string moment;
     bool playToEnd = false;
+    bool hiddenPicture = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--play-to-end") {
             playToEnd = true;
+            continue;
+        }
+        if (arg == "--hidden-picture") {
+            hiddenPicture = true;
             continue;
         }
         if (i + 1 >= argc) return Usage();
@@ -220,7 +227,9 @@ int main(int argc, char** argv) {
     }
     if (location.empty() || out.empty()) return Usage();
     // The game decides its own moments and expressions.
-    if (playToEnd && (!moment.empty() || expression != 0)) return Usage();
+    if (playToEnd && (!moment.empty() || expression != 0 || hiddenPicture)) return Usage();
+    // The hidden picture hides the table, panels and all.
+    if (hiddenPicture && !moment.empty()) return Usage();
     if (playToEnd) return PlayToEnd(argc, argv, location, puppets, seed, out);
 
     bool failed = false;
@@ -263,7 +272,12 @@ int main(int argc, char** argv) {
                 players.PuppetOfSeat(seat).expression = static_cast<std::uint8_t>(expression);
         }
         form.SetOwnCardsShown(true);
-        if (moment.empty()) {
+        if (hiddenPicture) {
+            gHiddenPicture = 1;
+            form.LoadScene();
+            gHiddenPicture = 0;
+            if (failed) return 1;
+        } else if (moment.empty()) {
             form.ShowStatusText("Your turn: play a card");
             form.ComposeTable();
         } else {
@@ -274,7 +288,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     form.SetPuppetLayers(nullptr);
-    if (!WritePng(form.BackBuffer(), out)) {
+    if (!WritePng(hiddenPicture ? form.Background() : form.BackBuffer(), out)) {
         std::fprintf(stderr, "pallow-scene: can't write %s\n", out.c_str());
         return 1;
     }

@@ -3,7 +3,8 @@
 // Draws the program's overlay panels into Windows bitmaps for its resource script: the bid panel,
 // normal and lit, with their mask; the trump chooser likewise; the contract panel with its mask
 // and the four trump icons; the score panel with its mask. Sizes and button places come from the
-// layout rectangles of the same script; the tool fails when a picture would not fit them.
+// layout rectangles of the same script; the tool fails when a picture would not fit them. The
+// hidden picture the table shows from its corner is drawn too, with its mask.
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "tools/artkit/BmpFile.h"
+#include "tools/panelgen/HiddenPictureArt.h"
 #include "tools/panelgen/PanelArt.h"
 #include "tools/panelgen/PanelLayout.h"
 
@@ -139,6 +141,8 @@ int main(int argc, char** argv) {
 
         const PanelPictures score = DrawScorePanel(layout, panelFonts);
         WritePanel(score, out, "score");
+
+        WritePanel({DrawHiddenPicture(panelFonts), {}}, out, "hidden");
 
         if (!preview.empty()) {
             std::vector<QImage> all{bid.normal, bid.lit,         trump.normal,

@@ -1,5 +1,6 @@
 # panelgen: draws the program's overlay panels (bid panel, trump chooser, contract and score
-# panels, suit icons) as bitmaps at build time, sized by the program's own layout rectangles.
+# panels, suit icons), sized by the program's own layout rectangles, and its hidden picture as
+# bitmaps at build time.
 # Included by resources/, which compiles the bitmaps into the program; no CMakeLists.txt here, so
 # the tools folder does not add it a second time, and it exists in every build configuration.
 find_package(Qt6 REQUIRED COMPONENTS Gui)
@@ -7,6 +8,7 @@ find_package(Qt6 REQUIRED COMPONENTS Gui)
 include(${PROJECT_SOURCE_DIR}/tools/artkit/artkit.cmake)
 add_executable(panelgen
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HiddenPictureArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp)
 target_include_directories(panelgen PRIVATE ${PROJECT_SOURCE_DIR})
