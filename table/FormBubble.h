@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ BubbleShape BubbleShapeFor(int width, int height, std::uint8_t style);
 // The one-pixel black frame just inside a region, as an image of the given size (black on
 // transparent).
 QImage FrameOfRegion(const QRegion& region, int width, int height);
+
+// How a table point becomes a screen point for the bubbles: set by the main window while it
+// shows the table scaled (full screen); unset, the table widget's own mapping is used.
+void SetTablePointToScreen(std::function<QPoint(QPoint)> map);
 
 class TfrmBubble : public QWidget {
   public:

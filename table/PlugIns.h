@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rules/Cards.h"
+#include "table/Location.h"
 #include "table/PuppetFiles.h"
 
 namespace pallow {
@@ -45,7 +46,8 @@ std::vector<InstalledPuppet> ListInstalledPuppets(const std::filesystem::path& p
 // Nesting depth of BeginUpdate / EndUpdate; while above 0 no install redraws.
 extern std::int32_t gPlugInUpdateDepth;
 
-class TfrmPlugIns {
+// It is also the Location menu's switcher: a location chosen there is installed like any other.
+class TfrmPlugIns : public LocationSwitcher {
   public:
     // The seats' puppets and the scene the manager installs into (the location may be absent).
     TfrmPlugIns(PlayersForm& players, LocationForm* location);
@@ -71,6 +73,7 @@ class TfrmPlugIns {
     // Replaces the current location by an installed file (nothing for an empty file or the
     // current one); a network host announces it.
     void InstallLocation(const std::string& file);
+    void SwitchLocation(const std::string& fileName) override { InstallLocation(fileName); }
 
     // --- Puppets ------------------------------------------------------------------------------
 

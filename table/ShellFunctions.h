@@ -26,6 +26,9 @@ class TfrmPlugIns;
 extern std::uint8_t gLeavingForProgram;
 
 inline constexpr std::string_view kMakerWebAddress = "https://www.quenbrook.example";
+// The Help menu's pages: the publisher's online support and home page.
+inline constexpr std::string_view kSupportWebAddress = "https://www.quenbrook.example/support";
+inline constexpr std::string_view kPublisherWebAddress = "https://www.quenbrook.example/games";
 
 // The entries of Quit and Switch To: the maker's card programs, the fourth this program.
 struct SiblingProgram {
