@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/LockKeys.h"
 #include "app/MainSounds.h"
 #include "app/ProgramVersion.h"
 
@@ -351,7 +352,7 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             if (code == Qt::Key_Tab) code = 0x09;
             if (code < 0 || code > 0xFF) break;
             input = true;
-            HandleKey(code, ctrl);
+            HandleKey(code, ctrl, BothLocksOn(key->nativeModifiers()));
             // With Ctrl held the menu shortcut still runs.
             handled = !ctrl;
             break;

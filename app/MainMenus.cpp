@@ -338,7 +338,15 @@ void Tfrmmain::HandleTableClick(int x, int y) {
 
 void Tfrmmain::HandleKey(int virtualKey, bool ctrlHeld, bool locksOn) {
     (void)ctrlHeld;
+#ifndef NDEBUG
+    // Test mode: the key acts on the puppets and the table, never on the game.
+    if (locksOn) {
+        HandleTestKey(virtualKey);
+        return;
+    }
+#else
     (void)locksOn;
+#endif
     StepGame(TableInput::Key(static_cast<std::uint8_t>(virtualKey)));
 }
 
