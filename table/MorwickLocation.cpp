@@ -1,5 +1,6 @@
 #include "table/MorwickLocation.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/HandEngine.h"
@@ -24,6 +25,7 @@ constexpr SceneRect kNoButton{0, 0, -1, -1};
 constexpr const char* kWidestShortName = "XXXX";  // names and bids are set to its width
 constexpr int kTextRaise = 10;                    // texts stand this far above their anchors
 constexpr int kNameIndent = 3;
+constexpr int kPanelFrameInset = 6;  // the contract panel's drawn frame
 constexpr int kLabelGap = 3;  // between a score label's end and its anchor
 constexpr int kValueGap = 5;  // between the anchor and the score
 
@@ -329,8 +331,10 @@ void MorwickLocationForm::DrawContractPanel() {
     const SceneRect nameAnchor = location_.GetLocationRect(pr::kBidderNameAnchor);
     const int x0 = panel.left + nameAnchor.left + kNameIndent;
     const int y0 = panel.top + nameAnchor.top;
-    DrawPanelText(scene, name, x0 + slotWidth - PanelTextWidth(name, PanelFace::kPlain),
-                  y0 - kTextRaise, kContractInk, PanelFace::kPlain);
+    // A name wider than the slot grows to the left, but never out over the panel's frame.
+    const int nameLeft = std::max(panel.left + kPanelFrameInset,
+                                  x0 + slotWidth - PanelTextWidth(name, PanelFace::kPlain));
+    DrawPanelText(scene, name, nameLeft, y0 - kTextRaise, kContractInk, PanelFace::kPlain);
 
     std::string text = bid == kBidPass ? " pass" : std::to_string(bid);
     Rgb ink = kContractInk;
