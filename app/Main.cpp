@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +27,9 @@
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
+#include "net/NetGameState.h"
+#include "net/PeerSenders.h"
+#include "prefs/PersonaPuppet.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/Preferences.h"
 #include "prefs/PreferencesStore.h"
@@ -34,6 +39,7 @@
 #include "table/FormBubble.h"
 #include "table/gamehelpers.h"
 #include "table/Location.h"
+#include "table/Mumkins.h"
 #include "table/Players.h"
 #include "table/ReactionTables.h"
 #include "table/ShellFunctions.h"
@@ -64,21 +70,82 @@ void TableWidget::PresentSceneRect(const Picture24& backBuffer, const SceneRect&
         std::memcpy(image_.scanLine(y) + static_cast<std::size_t>(clipped.left) * 3,
                     backBuffer.Row(y) + static_cast<std::size_t>(clipped.left) * 3, bytes);
     }
+    if (mode_) {
+        update();
+        return;
+    }
     update(clipped.left, clipped.top, RectWidth(clipped), RectHeight(clipped));
 }
 
-int TableWidget::ClientWidth() const { return width(); }
+void TableWidget::ShowPicture(const Picture24& picture) {
+    if (picture.IsEmpty()) return;
+    PresentSceneRect(picture, picture.Bounds());
+    repaint();
+}
+
+int TableWidget::ClientWidth() const { return naturalWidth_ > 0 ? naturalWidth_ : width(); }
 
 void TableWidget::SetClientWidth(int width) {
     if (width <= 0) return;
+    naturalWidth_ = width;
+    // Full screen the window keeps the screen; the width applies when it is back.
+    if (mode_) return;
     setFixedWidth(width);
     if (QWidget* top = window()) top->setFixedWidth(width);
+}
+
+void TableWidget::SetDisplayMode(std::optional<DisplaySize> mode) {
+    mode_ = mode;
+    update();
+}
+
+double TableWidget::Scale() const {
+    if (!mode_ || mode_->width <= 0 || mode_->height <= 0) return 1.0;
+    // The table as large as it would be on a screen of the mode's size filling this one.
+    const QScreen* screen = this->screen();
+    const QSize real = screen != nullptr ? screen->size() : size();
+    const double scale = std::min(static_cast<double>(real.width()) / mode_->width,
+                                  static_cast<double>(real.height()) / mode_->height);
+    // Never larger than the widget can hold.
+    if (image_.isNull() || image_.width() <= 0 || image_.height() <= 0) return scale;
+    return std::min({scale, static_cast<double>(width()) / image_.width(),
+                     static_cast<double>(height()) / image_.height()});
+}
+
+QPoint TableWidget::Offset() const {
+    if (!mode_ || image_.isNull()) return {0, 0};
+    const double scale = Scale();
+    return {static_cast<int>((width() - image_.width() * scale) / 2),
+            static_cast<int>((height() - image_.height() * scale) / 2)};
+}
+
+QPoint TableWidget::ToScene(QPoint widgetPoint) const {
+    if (!mode_) return widgetPoint;
+    const double scale = Scale();
+    const QPoint p = widgetPoint - Offset();
+    return {static_cast<int>(std::floor(p.x() / scale)), static_cast<int>(std::floor(p.y() / scale))};
+}
+
+QPoint TableWidget::SceneToScreen(QPoint scenePoint) const {
+    if (!mode_) return mapToGlobal(scenePoint);
+    const double scale = Scale();
+    return mapToGlobal(Offset() + QPoint(static_cast<int>(scenePoint.x() * scale),
+                                         static_cast<int>(scenePoint.y() * scale)));
 }
 
 void TableWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    if (!image_.isNull()) painter.drawImage(QPoint(0, 0), image_);
+    if (!image_.isNull()) {
+        if (mode_) {
+            const double scale = Scale();
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(QRectF(Offset(), QSizeF(image_.width() * scale, image_.height() * scale)),
+                              image_);
+        } else {
+            painter.drawImage(QPoint(0, 0), image_);
+        }
+    }
     (void)event;
 }
 
@@ -93,15 +160,19 @@ Tfrmmain::Tfrmmain(QWidget* parent) : QMainWindow(parent) {
     table_->setObjectName("Table");
     setCentralWidget(table_);
     table_->setFixedSize(kMainClientWidth, kTableAreaHeight);
+    table_->SetClientWidth(kMainClientWidth);
     timer1_ = new QTimer(this);
     timer1_->setInterval(50);
     connect(timer1_, &QTimer::timeout, this, [this] { Timer1Timer(); });
     BuildMenus();
     frmmain = this;
+    SetDisplaySurface(this);
     FormCreate();
 }
 
 Tfrmmain::~Tfrmmain() {
+    SetDisplaySurface(nullptr);
+    SetTablePointToScreen({});
     if (filterInstalled_) qApp->removeEventFilter(this);
     if (frmmain == this) frmmain = nullptr;
 }
@@ -163,9 +234,13 @@ void Tfrmmain::StartTable() {
         context.desktopWidth = screen->size().width();
         context.desktopHeight = screen->size().height();
     }
-    // The full-screen mode is not offered: the question would change nothing.
+    context.askFullScreen = [this] {
+        return QMessageBox::question(this, kProgramTitle, QString::fromUtf8(kFullScreenQuestion.data(),
+                                                                            static_cast<qsizetype>(kFullScreenQuestion.size())),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
     const LoadedWindowPlaces places = LoadPreferences(CurrentUserRegistry(), context);
-    gFullScreen = 0;
+    if (frmMumkins != nullptr) frmMumkins->LoadPictureSlots();
     UpdateMainMenu();
 
     if (!LoadPlugInSettings()) {
@@ -198,11 +273,17 @@ void Tfrmmain::StartTable() {
     } catch (const LocationError& error) {
         ShowError(error.what());
     }
-    if (!filterInstalled_ && isActiveWindow()) {
+    if (!filterInstalled_) {
         qApp->installEventFilter(this);
         filterInstalled_ = true;
     }
     timer1_->start();
+    // The switch waits for the window to be up: made from its first showing it would be undone.
+    if (gFullScreen != 0)
+        QTimer::singleShot(0, this, [] {
+            int width = kFullScreenWidth, height = kFullScreenHeight;
+            ChangeScreenResolution(width, height);
+        });
 }
 
 bool Tfrmmain::LoadPlugInSettings() {
@@ -238,6 +319,7 @@ bool Tfrmmain::LoadPlugInSettings() {
     }
     const std::string personaFallback{kDefaultPersonaPuppetFile};
     if (!forms_.players->ValidatePlugInPath(persona, &personaFallback, true)) return false;
+    SetPersonaPuppet(persona);
     const std::string locationFallback{kDefaultLocationFile};
     if (!forms_.location->VerifyLocationFile(locationFile, &locationFallback)) return false;
 
@@ -252,20 +334,56 @@ bool Tfrmmain::LoadPlugInSettings() {
         ShowError(text);
         failed = true;
     }
-    return !failed;
+    if (failed) return false;
+    if (frmMumkins != nullptr) frmMumkins->PersonaChanged();
+    return true;
+}
+
+void Tfrmmain::SendLocationMessage(const std::string& displayName) {
+    if (gNetGame == nullptr) return;
+    NSHSendLocationMessage(gNetGame, kNSpAllPlayers, displayName, gLocationMessageWord);
 }
 
 void Tfrmmain::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && gFullScreen != 0 && TableStarted() &&
+        !closed_) {
+        // Minimised, the desktop comes back; restored, the full screen again.
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        const bool wasMinimized = (change->oldState() & Qt::WindowMinimized) != 0;
+        int width = 0, height = 0;
+        if (isMinimized() && !wasMinimized) {
+            const DisplaySize desktop = DesktopSize();
+            width = desktop.width;
+            height = desktop.height;
+        } else if (!isMinimized() && wasMinimized) {
+            width = kFullScreenWidth;
+            height = kFullScreenHeight;
+        }
+        if (width != 0) QTimer::singleShot(0, this, [width, height] {
+            int w = width, h = height;
+            ChangeScreenResolution(w, h);
+        });
+        return;
+    }
     if (event->type() != QEvent::ActivationChange) return;
-    // The event filter is the window's own only while it is active.
-    if (isActiveWindow() && !filterInstalled_ && TableStarted() && !startFailed_) {
+    // The release can't come to an inactive window: the hidden picture goes with the focus.
+    if (!isActiveWindow() && hiddenPictureShown_) EndHiddenPicture();
+    if (!filterInstalled_ && TableStarted() && !startFailed_ && !closed_) {
         qApp->installEventFilter(this);
         filterInstalled_ = true;
-    } else if (!isActiveWindow() && filterInstalled_) {
-        qApp->removeEventFilter(this);
-        filterInstalled_ = false;
     }
+}
+
+bool Tfrmmain::TakesInput(QObject* watched, QEvent::Type type) {
+    if (isActiveWindow()) return true;
+    // A press on the table of an inactive window activates it and counts, as on a desktop where
+    // the activation comes before the click; under X the activation only follows it.
+    if (type != QEvent::MouseButtonPress || watched != table_ || !isVisible() ||
+        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+        return false;
+    activateWindow();
+    return true;
 }
 
 void Tfrmmain::HideBubbles() {
@@ -302,23 +420,48 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton) primaryDown_ = type == QEvent::MouseButtonPress;
     }
     if (blockingRun_) {
-        // A blocking presentation runs: input only tells it about the button.
+        // A blocking presentation runs: input only tells it about the button now and reaches
+        // the game when the presentation is over, as a queued message would.
         switch (type) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
+                DeferInput(watched, event);
+                return true;
+            case QEvent::Close:
+                if (watched == this) closeDeferred_ = true;
+                event->ignore();
+                return true;
             case QEvent::ShortcutOverride:
             case QEvent::Shortcut:
-            case QEvent::Close:
                 event->ignore();
                 return true;
             default:
                 return QMainWindow::eventFilter(watched, event);
         }
     }
-    if (!isActiveWindow() || closed_ || inStep_) return QMainWindow::eventFilter(watched, event);
+    if (hiddenPictureShown_) {
+        // The hidden picture stays while the button is held; the release ends it, and no input
+        // reaches the game meanwhile.
+        if (type == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            EndHiddenPicture();
+            return true;
+        }
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::KeyPress || type == QEvent::MouseMove)
+            return true;
+    }
+    if (isActiveWindow() && isVisible() && gFirstRun != 0 && !welcomeAsked_ && TableStarted() &&
+        !closed_ && !inStep_) {
+        // Set before the box opens: the box's own events pass this filter too.
+        welcomeAsked_ = true;
+        QTimer::singleShot(0, this, [this] { AskWelcomeQuestion(); });
+    }
+    // Input counts only while the window is active (or is a click that activates it).
+    if (closed_ || inStep_ || !TakesInput(watched, type)) return QMainWindow::eventFilter(watched, event);
     bool handled = false;
     bool input = false;
     switch (event->type()) {
@@ -327,7 +470,7 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonRelease: {
             if (watched != table_) break;
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const QPoint at = mouse->position().toPoint();
+            const QPoint at = table_->ToScene(mouse->position().toPoint());
             lastPoint_ = at;
             input = true;
             if (event->type() == QEvent::MouseButtonPress) {
@@ -400,9 +543,26 @@ bool Tfrmmain::StepGame(const TableInput& input) {
 
 // --- The timer -----------------------------------------------------------------------------------
 
+void Tfrmmain::DeferInput(QObject* receiver, QEvent* event) {
+    deferred_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(event->clone())});
+}
+
+void Tfrmmain::DeliverDeferredInput() {
+    if (blockingRun_ || inStep_) return;
+    std::vector<DeferredEvent> events;
+    events.swap(deferred_);
+    for (DeferredEvent& entry : events)
+        if (entry.receiver) QCoreApplication::postEvent(entry.receiver, entry.event.release());
+    if (closeDeferred_) {
+        closeDeferred_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+}
+
 void Tfrmmain::Timer1Timer() {
     // A step that waits (a message box, a blocking presentation) lets timers run: none re-enters.
     if (closed_ || startFailed_ || inStep_) return;
+    DeliverDeferredInput();
     PointerTick();
     GameTick();
     // The timer's own message passes the hook too.
@@ -486,6 +646,28 @@ void Tfrmmain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool Tfrmmain::SaveAllPreferences() {
+    if (frmMumkins != nullptr) frmMumkins->SavePictureSlots();
+    PreferencesSaveSources sources;
+    if (forms_.players != nullptr)
+        for (Seat seat = 2; seat <= 4; ++seat)
+            sources.seatPuppetFiles[seat - 2] = forms_.players->PlugInFileOfSeat(seat);
+    if (forms_.location != nullptr) {
+        sources.locationFile = forms_.location->GetLocationFile();
+        sources.chosenView = forms_.location->ChosenView;
+    }
+    if (forms_.scorePad != nullptr) {
+        sources.scorePadVisible = forms_.scorePad->isVisible();
+        sources.scorePad = {forms_.scorePad->y(), forms_.scorePad->x(),
+                            forms_.scorePad->height()};
+    }
+    // Full screen, the window's own place is the one it had before.
+    const QPoint at = isFullScreen() && normalGeometry_.isValid() ? normalGeometry_.topLeft() : pos();
+    sources.mainWindow = {at.y(), at.x()};
+    if (engine_.IsPlayingForMe()) sources.ownGameDelay = engine_.SavedGameDelay;
+    return SavePreferences(CurrentUserRegistry(), sources);
+}
+
 void Tfrmmain::FormClose() {
     if (closed_) return;
     closed_ = true;
@@ -502,23 +684,7 @@ void Tfrmmain::FormClose() {
         return;
     }
 
-    PreferencesSaveSources sources;
-    if (forms_.players != nullptr)
-        for (Seat seat = 2; seat <= 4; ++seat)
-            sources.seatPuppetFiles[seat - 2] = forms_.players->PlugInFileOfSeat(seat);
-    if (forms_.location != nullptr) {
-        sources.locationFile = forms_.location->GetLocationFile();
-        sources.chosenView = forms_.location->ChosenView;
-    }
-    if (forms_.scorePad != nullptr) {
-        sources.scorePadVisible = forms_.scorePad->isVisible();
-        sources.scorePad = {forms_.scorePad->y(), forms_.scorePad->x(),
-                            forms_.scorePad->height()};
-    }
-    sources.mainWindow = {y(), x()};
-    if (engine_.IsPlayingForMe()) sources.ownGameDelay = engine_.SavedGameDelay;
-    if (!SavePreferences(CurrentUserRegistry(), sources))
-        ShowError("Your preferences could not be saved.");
+    if (!SaveAllPreferences()) ShowError("Your preferences could not be saved.");
 
     StopAllSounds();
     // Leaving for another program, the closing sound is skipped.
@@ -532,6 +698,11 @@ void Tfrmmain::FormClose() {
     if (forms_.players != nullptr)
         for (Seat seat = 2; seat <= 4; ++seat) forms_.players->UnloadSeatPuppet(seat);
     if (forms_.scorePad != nullptr) forms_.scorePad->hide();
+    {
+        const DisplaySize desktop = DesktopSize();
+        int width = desktop.width, height = desktop.height;
+        ChangeScreenResolution(width, height);
+    }
     FreeBubbleWindows();
     ShutdownDirectSound();
 }

@@ -3,7 +3,10 @@
 // drives the game, the application event filter through which table clicks and keys reach the
 // hand engine, and the ordered start-up and shut-down of the table.
 
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <QMainWindow>
 #include <QWidget>
@@ -11,11 +14,15 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/HandEngine.h"
 #include "app/MainMenuState.h"
+#include "platform/DisplayMode.h"
 #include "table/Players.h"
+#include "table/PlugIns.h"
 #include "table/Scene.h"
 
 class QAction;
@@ -55,12 +62,28 @@ class TableWidget : public QWidget, public ScenePresenter {
     void SetClientWidth(int width) override;
 
     const QImage& Image() const { return image_; }
+    // Shows a whole picture at once (the hidden picture's background), until the next present.
+    void ShowPicture(const Picture24& picture);
+
+    // Full screen, the table is shown as on a screen of `mode` filling the real one; off, at its
+    // own size.
+    void SetDisplayMode(std::optional<DisplaySize> mode);
+    // A point of this widget as a point of the scene, and back as a screen point.
+    QPoint ToScene(QPoint widgetPoint) const;
+    QPoint SceneToScreen(QPoint scenePoint) const;
+    // The table's own width, as the location last asked for it.
+    int NaturalWidth() const { return naturalWidth_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    double Scale() const;
+    QPoint Offset() const;
+
     QImage image_;
+    std::optional<DisplaySize> mode_;
+    int naturalWidth_ = 0;
 };
 
 // The hidden forms and windows the main window works with (owned by the program).
@@ -73,7 +96,7 @@ struct MainWindowForms {
     ScorePadWindow* scorePad = nullptr;
 };
 
-class Tfrmmain : public QMainWindow {
+class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySurface {
   public:
     explicit Tfrmmain(QWidget* parent = nullptr);
     ~Tfrmmain() override;
@@ -99,6 +122,13 @@ class Tfrmmain : public QMainWindow {
     // False when a plug-in could not be loaded (after its message).
     bool LoadPlugInSettings();
     void FormClose();
+    // Saves every preference from the windows that hold them; false when the store failed.
+    bool SaveAllPreferences();
+
+    // --- The display mode (full screen) ----------------------------------------------------
+    DisplaySize DesktopSize() const override;
+    bool EnterDisplayMode(DisplaySize size) override;
+    void LeaveDisplayMode() override;
 
     // --- Running ----------------------------------------------------------------------------
     void Timer1Timer();
@@ -123,7 +153,9 @@ class Tfrmmain : public QMainWindow {
     void StepSequence();
 
     // --- Menus, clicks and keys -------------------------------------------------------------
-    void UpdateMainMenu();
+    void UpdateMainMenu() override;
+    // A network host's announcement of a new location; no network game can be hosted yet.
+    void SendLocationMessage(const std::string& displayName) override;
     void HandleTableClick(int x, int y);
     // With both Caps Lock and Num Lock on (`locksOn`), a debug build takes the key as a test key
     // and the game step is not called.
@@ -146,6 +178,16 @@ class Tfrmmain : public QMainWindow {
     void ShowLastTrick1Click();
     void Tutor1Click();
     void Telepathy1Click();
+    void ZorrinsPallowHelp1Click();
+    // Quit and Switch To entry k (1..4).
+    void QuitAndSwitchToClick(int k);
+    // The first start's welcome question (once per run; the flag is set before the box opens).
+    void AskWelcomeQuestion();
+
+    // The hidden picture behind the table's top left corner: shown while the button is held.
+    void ShowHiddenPicture();
+    void EndHiddenPicture();
+    bool HiddenPictureShown() const { return hiddenPictureShown_; }
 
     // The client point of the last input seen by the event filter.
     QPoint GetLastMousePoint() const { return lastPoint_; }
@@ -171,6 +213,10 @@ class Tfrmmain : public QMainWindow {
     void HideBubbles();
     bool FormsReady() const;
     void ShowError(const std::string& text);
+    // Input that came while a blocking presentation ran is kept and delivered after it, in order.
+    void DeferInput(QObject* receiver, QEvent* event);
+    bool TakesInput(QObject* watched, QEvent::Type type);
+    void DeliverDeferredInput();
 
     HandEngine engine_;
     MainWindowForms forms_;
@@ -193,6 +239,15 @@ class Tfrmmain : public QMainWindow {
     QPoint lastPoint_;
     std::uint64_t nextPulseTime_ = 0;
     PointerTracking tracking_;
+    bool welcomeAsked_ = false;
+    bool hiddenPictureShown_ = false;
+    bool closeDeferred_ = false;
+    struct DeferredEvent {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<DeferredEvent> deferred_;
+    QRect normalGeometry_;
     // The seat the test keys act on (2..4).
     Seat testSeat_ = 2;
 };

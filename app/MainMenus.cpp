@@ -15,6 +15,9 @@
 #include "rules/Rules.h"
 #include "table/Location.h"
 #include "table/MorwickLocation.h"
+#include "platform/ErrorBox.h"
+#include "table/ShellFunctions.h"
+#include "table/gamehelpers.h"
 #include "table/statistics.h"
 
 namespace pallow {
@@ -54,6 +57,19 @@ void Tfrmmain::BuildMenus() {
     // The boss screen does not exist yet.
     AddItem(file, "BossComing1", "&Boss Coming", QKeySequence(Qt::CTRL | Qt::Key_B))
         ->setEnabled(false);
+    QMenu* switchTo = file->addMenu("Quit and Switch To");
+    switchTo->setObjectName("QuitandSwitchTo1");
+    actions_["QuitandSwitchTo1"] = switchTo->menuAction();
+    for (int k = 1; k <= static_cast<int>(kSiblingPrograms.size()); ++k) {
+        const SiblingProgram& sibling = kSiblingPrograms[static_cast<std::size_t>(k - 1)];
+        QAction* entry = switchTo->addAction(QString::fromUtf8(sibling.caption.data(),
+                                                               static_cast<qsizetype>(sibling.caption.size())));
+        entry->setObjectName(QString("QuitandSwitchTo%1").arg(k + 1));
+        actions_[entry->objectName().toStdString()] = entry;
+        // The last entry is this program itself.
+        if (k == static_cast<int>(kSiblingPrograms.size())) entry->setEnabled(false);
+        connect(entry, &QAction::triggered, this, [this, k] { QuitAndSwitchToClick(k); });
+    }
     file->addSeparator();
     connect(AddItem(file, "Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)),
             &QAction::triggered, this, [this] { Quit1Click(); });
@@ -123,8 +139,17 @@ void Tfrmmain::BuildMenus() {
 
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help1");
-    // The help window and the about box are not wired yet.
-    AddItem(help, "ZorrinsPallowHelp1", "Zorrin's Pallow Help...")->setEnabled(false);
+    connect(AddItem(help, "ZorrinsPallowHelp1", "Zorrin's Pallow Help..."), &QAction::triggered,
+            this, [this] { ZorrinsPallowHelp1Click(); });
+    help->addSeparator();
+    connect(AddItem(help, "Support1", "Online Support"), &QAction::triggered, this,
+            [] { OpenWebPage(kSupportWebAddress); });
+    connect(AddItem(help, "PublisherHome1", "Publisher's Home Page"), &QAction::triggered, this,
+            [] { OpenWebPage(kPublisherWebAddress); });
+    connect(AddItem(help, "MakerHome1", "Quenbrook Home Page"), &QAction::triggered, this,
+            [] { OpenWebPage(kMakerWebAddress); });
+    help->addSeparator();
+    // The about window does not exist yet.
     AddItem(help, "AboutMumkinMorwick1", "About Zorrin's Pallow...")->setEnabled(false);
 }
 
@@ -222,6 +247,86 @@ void Tfrmmain::NewsoloGame1Click() {
 
 void Tfrmmain::Quit1Click() { close(); }
 
+namespace {
+
+// Leaving for another program: the preferences are saved first, then the window closes (its
+// shut-down runs) and the program ends a second later.
+class MainProgramSwitch final : public ProgramSwitchHost {
+  public:
+    explicit MainProgramSwitch(Tfrmmain& window) : window_(window) {}
+    void SavePreferences() override {
+        if (!window_.SaveAllPreferences()) ShowErrorBox("Your preferences could not be saved.");
+    }
+    void CloseMainWindow() override {
+        window_.close();
+        QTimer::singleShot(1000, qApp, &QCoreApplication::quit);
+    }
+
+  private:
+    Tfrmmain& window_;
+};
+
+}  // namespace
+
+void Tfrmmain::QuitAndSwitchToClick(int k) {
+    MainProgramSwitch host(*this);
+    LaunchProgram(k, host);
+}
+
+void Tfrmmain::ZorrinsPallowHelp1Click() { ShowHelpTopic(0); }
+
+void Tfrmmain::AskWelcomeQuestion() {
+    if (closed_) return;
+    if (blockingRun_ || inStep_) {
+        // Not in the middle of a presentation: the question waits until it is over.
+        QTimer::singleShot(100, this, [this] { AskWelcomeQuestion(); });
+        return;
+    }
+    QMessageBox box(this);
+    box.setWindowTitle(kProgramTitle);
+    box.setIcon(QMessageBox::Question);
+    box.setText(QString("Welcome to %1!  Because this is the first time you are playing, would you "
+                        "like to configure your opponents now? You can always change this setting "
+                        "later with the Puppets option in the Game menu.")
+                    .arg(kProgramTitle));
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.addButton("No thanks", QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    if (box.clickedButton() != yes) return;
+    // Game > Puppets, as if chosen from the menu.
+    if (QAction* puppets = Action("Opponents1"); puppets != nullptr && puppets->isEnabled())
+        puppets->trigger();
+}
+
+void Tfrmmain::ShowHiddenPicture() {
+    if (hiddenPictureShown_ || forms_.location == nullptr) return;
+    gHiddenPicture = 1;
+    try {
+        forms_.location->LoadScene();
+    } catch (const LocationError& error) {
+        gHiddenPicture = 0;
+        ShowError(error.what());
+        return;
+    }
+    timer1_->stop();
+    table_->ShowPicture(forms_.location->Background());
+    hiddenPictureShown_ = true;
+}
+
+void Tfrmmain::EndHiddenPicture() {
+    if (!hiddenPictureShown_) return;
+    hiddenPictureShown_ = false;
+    gHiddenPicture = 0;
+    try {
+        forms_.location->LoadScene();
+        ComposeTable();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    if (!closed_) timer1_->start();
+}
+
 void Tfrmmain::Undo1Click() {
     if (!FormsReady()) return;
     try {
@@ -305,6 +410,13 @@ void Tfrmmain::Telepathy1Click() {
 void Tfrmmain::HandleTableClick(int x, int y) {
     if (!FormsReady()) return;
     try {
+        if (x <= 4 && y <= 4 && gGameMode == kSoloMode) {
+            ShowHiddenPicture();
+            return;
+        }
+        if ((gGameMode == kNetworkMode || gGamePhase > 15) && forms_.helpers != nullptr)
+            forms_.helpers->ShowPlayerInfo(x, y);
+        if (closed_) return;
         if (gDemonstration != 0) {
             engine_.StopPlayForMe();
             forms_.location->EraseStatusText();

@@ -10,6 +10,7 @@
 #include "table/FormBubble.h"
 #include "table/Location.h"
 #include "table/MorwickLocation.h"
+#include "table/Mumkins.h"
 #include "table/Players.h"
 #include "table/PlugIns.h"
 #include "table/SequencerBindings.h"
@@ -61,6 +62,10 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     CreateBubbleWindows(main_->centralWidget());
     plugIns_ = std::make_unique<TfrmPlugIns>(*players_, location_.get());
     frmPlugIns = plugIns_.get();
+    plugIns_->SetHost(main_.get());
+    location_->SetLocationSwitcher(plugIns_.get());
+    mumkins_ = std::make_unique<TfrmMumkins>();
+    frmMumkins = mumkins_.get();
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
     gMessageBoxes = messageBoxes_.get();
 
@@ -79,7 +84,10 @@ PallowProgram::~PallowProgram() {
     if (main_) main_->FormClose();
     gMessageBoxes = nullptr;
     messageBoxes_.reset();
+    frmMumkins = nullptr;
+    mumkins_.reset();
     frmPlugIns = nullptr;
+    location_->SetLocationSwitcher(nullptr);
     plugIns_.reset();
     FreeBubbleWindows();
     frmStatistics = nullptr;

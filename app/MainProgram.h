@@ -13,6 +13,7 @@ class LocationForm;
 class PlayersForm;
 class MorwickLocationForm;
 class TfrmPlugIns;
+class TfrmMumkins;
 class ScorePadWindow;
 class QtMessageBoxes;
 class GameHelpersForm;
@@ -43,6 +44,7 @@ class PallowProgram {
     std::unique_ptr<GameHelpersForm> helpers_;
     std::unique_ptr<ScorePadWindow> scorePad_;
     std::unique_ptr<TfrmPlugIns> plugIns_;
+    std::unique_ptr<TfrmMumkins> mumkins_;
     std::unique_ptr<QtMessageBoxes> messageBoxes_;
 };
 

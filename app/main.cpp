@@ -16,7 +16,6 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(pallow::kProgramTitle);
-    QApplication::setApplicationDisplayName(pallow::kProgramTitle);
     try {
         pallow::SetProgramStrings(&pallow::ProgramResources());
         pallow::PallowProgram program(pallow::ProgramFolderPath());

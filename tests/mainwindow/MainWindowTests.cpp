@@ -25,7 +25,9 @@
 #include "app/MainMenuState.h"
 #include "app/MainProgram.h"
 #include "platform/ErrorBox.h"
+#include "platform/DisplayMode.h"
 #include "platform/Registry.h"
+#include "table/ShellFunctions.h"
 #include "prefs/Preferences.h"
 #include "prefs/PreferencesStore.h"
 #include "resources/ProgramResources.h"
@@ -84,19 +86,50 @@ class MainWindowTest : public ::testing::Test {
         ResetGameState();
         SeedRandom(7);
         SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+        // The offscreen screen is 800 pixels wide: no question is asked and the mode's default
+        // (full screen) would hold. These tests play in a window; one test turns it on.
+        CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("123", false);
+        // Nor is the player welcomed, but in the test of a first start.
+        CurrentUserRegistry().OpenKey(kProgramKeyPath, true)->WriteBool("150", false);
     }
     void TearDown() override { SetErrorBoxHandler({}); }
     std::vector<std::string> errors;
 };
 
+// Answers every message box the game opens with its default button, keeping the texts.
+class BoxAnswerer {
+  public:
+    BoxAnswerer() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            texts.push_back(box->text().toStdString());
+            if (QAbstractButton* button = box->defaultButton()) {
+                button->click();
+            } else {
+                box->accept();
+            }
+        });
+        timer_.start();
+    }
+    std::vector<std::string> texts;
+
+  private:
+    QTimer timer_;
+};
+
 TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
     const fs::path registryFile = UserRegistryFilePath();
     fs::remove(registryFile);
+    CurrentUserRegistry().OpenKey(kProgramKeyPath, true)->DeleteValue("150");
     {
+        BoxAnswerer boxes;
         PallowProgram program(PALLOW_PROGRAM_DIR);
         SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
         Tfrmmain& main = program.Main();
         main.show();
+        main.activateWindow();
         Settle();
         ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
         EXPECT_TRUE(errors.empty()) << errors.front();
@@ -121,6 +154,16 @@ TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
         Settle();
         EXPECT_EQ(program.Location().StatusText, "kept");
 
+        // A first start welcomes the player once per run, however many events pass.
+        for (int i = 0; i < 3; ++i) {
+            main.activateWindow();
+            Settle();
+        }
+        const auto welcomes = std::count_if(boxes.texts.begin(), boxes.texts.end(), [](const std::string& t) {
+            return t.rfind("Welcome to Zorrin's Pallow!  Because this is the first time", 0) == 0;
+        });
+        EXPECT_EQ(welcomes, 1);
+
         EXPECT_FALSE(fs::exists(registryFile));
         main.close();
         Settle();
@@ -131,6 +174,8 @@ TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key->ReadString("399", ""), "locOak_Parlour.dll");
     EXPECT_EQ(key->ReadString("400", ""), "plaGranny_Mabel.dll");
+    // The welcome is not asked again at the next start.
+    EXPECT_FALSE(key->ReadBool("150", true));
 }
 
 TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsShortcutsAndFixedStates) {
@@ -159,6 +204,20 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsShortcutsAndFixedStates) {
     }
     for (const char* disabled : {"Close1", "Cut1", "Paste1", "Clear1", "Network1"})
         EXPECT_FALSE(main.Action(disabled)->isEnabled()) << disabled;
+
+    // Quit and Switch To: the maker's programs, the last one this program itself and disabled.
+    for (int k = 1; k <= 4; ++k) {
+        QAction* entry = main.Action("QuitandSwitchTo" + std::to_string(k + 1));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->isEnabled(), k != 4);
+    }
+    // A sibling that isn't installed leaves this program running with the box.
+    main.Action("QuitandSwitchTo2")->trigger();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("We're sorry, but we could not find the zorrins-cribbage application.\n", 0), 0u)
+        << errors[0];
+    EXPECT_EQ(gLeavingForProgram, 0);
+    EXPECT_TRUE(main.isVisible() || !main.TableStarted());
     main.close();
 }
 
@@ -198,6 +257,49 @@ TEST(MainMenuStateTest, UndoShowLastTrickTutorAndTelepathyFollowTheGame) {
         EXPECT_EQ(state.telepathyEnabled, c.tutorEnabled);
         EXPECT_EQ(state.telepathyChecked, c.tutorEnabled);
     }
+}
+
+TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScreen) {
+    // No stored choice on a screen 800 wide: no question, and the mode's default is on.
+    CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->DeleteValue("123");
+    BoxAnswerer boxes;
+    {
+        PallowProgram program(PALLOW_PROGRAM_DIR);
+        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+        Tfrmmain& main = program.Main();
+        main.show();
+        main.activateWindow();
+        Settle();
+        ASSERT_FALSE(main.StartFailed());
+        const DisplaySize desktop = main.DesktopSize();
+        EXPECT_TRUE(main.isFullScreen());
+        EXPECT_EQ(CurrentDisplaySize(), (DisplaySize{800, 600}));
+        for (const std::string& text : boxes.texts)
+            EXPECT_EQ(text.find("full screen mode"), std::string::npos);
+
+        // A scene point shown on the screen is read back as the same scene point.
+        TableWidget& table = main.Table();
+        for (const QPoint p : {QPoint(0, 0), QPoint(100, 50), QPoint(617, 419)}) {
+            const QPoint shown = table.mapFromGlobal(table.SceneToScreen(p));
+            EXPECT_EQ(table.ToScene(shown), p);
+        }
+        EXPECT_NE(table.SceneToScreen(QPoint(0, 0)), table.mapToGlobal(QPoint(0, 0)));
+
+        // Minimised, the desktop is back; restored, the full screen again.
+        main.setWindowState(Qt::WindowMinimized);
+        Settle();
+        EXPECT_EQ(CurrentDisplaySize(), desktop);
+        main.setWindowState(Qt::WindowNoState);
+        Settle();
+        EXPECT_EQ(CurrentDisplaySize(), (DisplaySize{800, 600}));
+        main.close();
+        Settle();
+        EXPECT_EQ(CurrentDisplaySize(), desktop);
+        EXPECT_FALSE(main.isFullScreen());
+    }
+    auto key = CurrentUserRegistry().OpenKey(kPuppetKeyPath, false);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_TRUE(key->ReadBool("123", false));
 }
 
 TEST_F(MainWindowTest, AProgramFolderWithoutPlugInsEndsTheStartWithoutSaving) {
@@ -255,29 +357,6 @@ class Person {
     Tfrmmain& main_;
 };
 
-// Answers every message box the game opens with its default button, keeping the texts.
-class BoxAnswerer {
-  public:
-    BoxAnswerer() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            texts.push_back(box->text().toStdString());
-            if (QAbstractButton* button = box->defaultButton()) {
-                button->click();
-            } else {
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    std::vector<std::string> texts;
-
-  private:
-    QTimer timer_;
-};
-
 bool Contains(const TableRect& r, int x, int y) { return PointInTableRect(r, x, y); }
 
 // A point of the table that is no card, deck, ambient element or puppet: a click there only
@@ -307,6 +386,67 @@ int PixelsDifferingInside(const Picture24& a, const Picture24& b, const SceneRec
             if (p.red != q.red || p.green != q.green || p.blue != q.blue) ++differing;
         }
     return differing;
+}
+
+TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPresentation) {
+    BoxAnswerer boxes;
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+    Tfrmmain& main = program.Main();
+    main.show();
+    main.activateWindow();
+    Settle();
+    ASSERT_FALSE(main.StartFailed());
+    main.Timer1().stop();
+    boxes.texts.clear();
+    const Picture24 plain = program.Location().Background();
+    QWidget& table = main.Table();
+    const auto send = [&](QEvent::Type type, QPoint at, bool post) {
+        auto* event = new QMouseEvent(type, QPointF(at), QPointF(table.mapToGlobal(at)), Qt::LeftButton,
+                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                      Qt::NoModifier);
+        if (post) {
+            QCoreApplication::postEvent(&table, event);
+        } else {
+            QApplication::sendEvent(&table, event);
+            delete event;
+        }
+    };
+
+    // The top left corner: the hidden picture while the button is held, and nothing else.
+    send(QEvent::MouseButtonPress, {2, 3}, false);
+    EXPECT_TRUE(main.HiddenPictureShown());
+    EXPECT_FALSE(main.Timer1().isActive());
+    const SceneRect whole = plain.Bounds();
+    EXPECT_GT(PixelsDifferingInside(program.Location().Background(), plain, whole), 0);
+    send(QEvent::MouseButtonRelease, {2, 3}, false);
+    EXPECT_FALSE(main.HiddenPictureShown());
+    EXPECT_TRUE(main.Timer1().isActive());
+    EXPECT_EQ(PixelsDifferingInside(program.Location().Background(), plain, whole), 0);
+    EXPECT_EQ(gHiddenPicture, 0);
+    EXPECT_TRUE(boxes.texts.empty());
+    main.Timer1().stop();
+
+    // Just outside the corner the click reaches the game: the idle table asks to play.
+    send(QEvent::MouseButtonPress, {5, 3}, false);
+    send(QEvent::MouseButtonRelease, {5, 3}, false);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Shall we play a game?");
+    ASSERT_NE(gGamePhase, kPhaseIdle);  // the default answer plays
+
+    // A click made while a presentation blocks is not lost: it reaches the game afterwards.
+    const QPoint neutral = NeutralPoint(program.Location(), program.Players(), table.width());
+    gGamePhase = kPhaseIdle;
+    boxes.texts.clear();
+    send(QEvent::MouseButtonPress, neutral, true);
+    send(QEvent::MouseButtonRelease, neutral, true);
+    main.SleepBlocking(1);
+    EXPECT_TRUE(boxes.texts.empty());
+    main.Timer1Timer();
+    Settle();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Shall we play a game?");
+    main.close();
 }
 
 TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
