@@ -377,6 +377,10 @@ void Tfrmmain::changeEvent(QEvent* event) {
 
 bool Tfrmmain::TakesInput(QObject* watched, QEvent::Type type) {
     if (isActiveWindow()) return true;
+    // The rest of a press it took, before the activation has come.
+    if (pressTaken_ && watched == table_ &&
+        (type == QEvent::MouseButtonRelease || type == QEvent::MouseMove))
+        return true;
     // A press on the table of an inactive window activates it and counts, as on a desktop where
     // the activation comes before the click; under X the activation only follows it.
     if (type != QEvent::MouseButtonPress || watched != table_ || !isVisible() ||
@@ -475,11 +479,13 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             input = true;
             if (event->type() == QEvent::MouseButtonPress) {
                 if (mouse->button() != Qt::LeftButton || at.y() >= kTableAreaHeight) break;
+                pressTaken_ = true;
                 HandleTableClick(at.x(), at.y());
                 handled = true;
             } else if (event->type() == QEvent::MouseMove) {
                 if (mouse->buttons() & Qt::LeftButton) StepGame(TableInput::Move(at.x(), at.y()));
             } else if (mouse->button() == Qt::LeftButton) {
+                pressTaken_ = false;
                 StepGame(TableInput::Release(at.x(), at.y()));
             }
             break;

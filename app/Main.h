@@ -240,6 +240,7 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     std::uint64_t nextPulseTime_ = 0;
     PointerTracking tracking_;
     bool welcomeAsked_ = false;
+    bool pressTaken_ = false;
     bool hiddenPictureShown_ = false;
     bool closeDeferred_ = false;
     struct DeferredEvent {

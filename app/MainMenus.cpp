@@ -277,8 +277,8 @@ void Tfrmmain::ZorrinsPallowHelp1Click() { ShowHelpTopic(0); }
 
 void Tfrmmain::AskWelcomeQuestion() {
     if (closed_) return;
-    if (blockingRun_ || inStep_) {
-        // Not in the middle of a presentation: the question waits until it is over.
+    if (blockingRun_ || inStep_ || QApplication::activeModalWidget() != nullptr) {
+        // Not in the middle of a presentation or over another box: the question waits.
         QTimer::singleShot(100, this, [this] { AskWelcomeQuestion(); });
         return;
     }

@@ -434,6 +434,8 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     EXPECT_EQ(boxes.texts[0], "Shall we play a game?");
     ASSERT_NE(gGamePhase, kPhaseIdle);  // the default answer plays
 
+    // After the box the offscreen platform leaves no window active, as X does until a click
+    // activates it: the click below is such a click, and it counts.
     // A click made while a presentation blocks is not lost: it reaches the game afterwards.
     const QPoint neutral = NeutralPoint(program.Location(), program.Players(), table.width());
     gGamePhase = kPhaseIdle;
