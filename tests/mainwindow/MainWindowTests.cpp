@@ -24,6 +24,7 @@
 #include "app/Main.h"
 #include "app/MainMenuState.h"
 #include "app/MainProgram.h"
+#include "mainwindow/ScenePixels.h"
 #include "platform/ErrorBox.h"
 #include "platform/DisplayMode.h"
 #include "platform/Registry.h"
@@ -375,17 +376,6 @@ QPoint NeutralPoint(LocationForm& location, PlayersForm& players, int width) {
         }
     }
     return {-1, -1};
-}
-
-int PixelsDifferingInside(const Picture24& a, const Picture24& b, const SceneRect& r) {
-    int differing = 0;
-    for (int y = std::max(0, r.top); y < std::min({r.bottom, a.Height(), b.Height()}); ++y)
-        for (int x = std::max(0, r.left); x < std::min({r.right, a.Width(), b.Width()}); ++x) {
-            const Rgb p = a.PixelAt(x, y);
-            const Rgb q = b.PixelAt(x, y);
-            if (p.red != q.red || p.green != q.green || p.blue != q.blue) ++differing;
-        }
-    return differing;
 }
 
 TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPresentation) {

@@ -17,6 +17,7 @@
 #include "app/LockKeys.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
+#include "mainwindow/ScenePixels.h"
 #include "platform/ErrorBox.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
@@ -68,17 +69,6 @@ class TestKeysTest : public ::testing::Test {
 
     std::vector<std::string> errors;
 };
-
-int PixelsDifferingInside(const Picture24& a, const Picture24& b, const SceneRect& r) {
-    int differing = 0;
-    for (int y = std::max(0, r.top); y < std::min({r.bottom, a.Height(), b.Height()}); ++y)
-        for (int x = std::max(0, r.left); x < std::min({r.right, a.Width(), b.Width()}); ++x) {
-            const Rgb p = a.PixelAt(x, y);
-            const Rgb q = b.PixelAt(x, y);
-            if (p.red != q.red || p.green != q.green || p.blue != q.blue) ++differing;
-        }
-    return differing;
-}
 
 // The seat's history gained exactly one new line in front of what it held.
 bool SaidOneLine(const std::vector<std::string>& before, const std::vector<std::string>& after) {
