@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QMainWindow>
+#include <QRect>
+#include <QScreen>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <system_error>
 
 #include "app/EngineForms.h"
@@ -139,6 +144,24 @@ bool ShowHelpTopic(int topic, const std::filesystem::path& helpFolder) {
     }
     HelpWindow& window = TheHelpWindow();
     if (!window.ShowPage(file)) return false;
+    if (!window.isVisible()) {
+        // Beside the window that asked, so the table stays in sight.
+        const QWidget* from = QApplication::activeWindow();
+        if (from == nullptr || from == &window) {
+            from = nullptr;
+            for (const QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && qobject_cast<const QMainWindow*>(top) != nullptr) from = top;
+        }
+        if (from != nullptr) {
+            const QRect frame = from->frameGeometry();
+            int left = frame.right() + 8;
+            if (const QScreen* screen = from->screen()) {
+                const QRect room = screen->availableGeometry();
+                left = std::max(room.left(), std::min(left, room.right() - window.width()));
+            }
+            window.move(left, frame.top());
+        }
+    }
     window.show();
     window.raise();
     window.activateWindow();
