@@ -94,6 +94,16 @@ class MainWindowTest : public ::testing::Test {
         CurrentUserRegistry().OpenKey(kProgramKeyPath, true)->WriteBool("150", false);
     }
     void TearDown() override { SetErrorBoxHandler({}); }
+    // Shows the program's window as the program entry does and lets its start-up run; the
+    // error boxes of the start go to `errors`.
+    Tfrmmain& ShowStarted(PallowProgram& program) {
+        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+        Tfrmmain& main = program.Main();
+        main.show();
+        main.activateWindow();
+        Settle();
+        return main;
+    }
     std::vector<std::string> errors;
 };
 
@@ -127,11 +137,7 @@ TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
     {
         BoxAnswerer boxes;
         PallowProgram program(PALLOW_PROGRAM_DIR);
-        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
-        Tfrmmain& main = program.Main();
-        main.show();
-        main.activateWindow();
-        Settle();
+        Tfrmmain& main = ShowStarted(program);
         ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
         EXPECT_TRUE(errors.empty()) << errors.front();
         EXPECT_TRUE(main.windowTitle().startsWith("Zorrin's Pallow"));
@@ -266,11 +272,7 @@ TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScre
     BoxAnswerer boxes;
     {
         PallowProgram program(PALLOW_PROGRAM_DIR);
-        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
-        Tfrmmain& main = program.Main();
-        main.show();
-        main.activateWindow();
-        Settle();
+        Tfrmmain& main = ShowStarted(program);
         ASSERT_FALSE(main.StartFailed());
         const DisplaySize desktop = main.DesktopSize();
         EXPECT_TRUE(main.isFullScreen());
@@ -381,11 +383,7 @@ QPoint NeutralPoint(LocationForm& location, PlayersForm& players, int width) {
 TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPresentation) {
     BoxAnswerer boxes;
     PallowProgram program(PALLOW_PROGRAM_DIR);
-    SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
-    Tfrmmain& main = program.Main();
-    main.show();
-    main.activateWindow();
-    Settle();
+    Tfrmmain& main = ShowStarted(program);
     ASSERT_FALSE(main.StartFailed());
     main.Timer1().stop();
     boxes.texts.clear();
@@ -448,13 +446,9 @@ TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
     int hands = 0;
     {
         PallowProgram program(PALLOW_PROGRAM_DIR);
-        SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
-        Tfrmmain& main = program.Main();
+        Tfrmmain& main = ShowStarted(program);
         LocationForm& location = program.Location();
         PlayersForm& players = program.Players();
-        main.show();
-        main.activateWindow();
-        Settle();
         ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
         ASSERT_TRUE(main.isActiveWindow());
         // The test steps the timer itself, on the fake clock.
