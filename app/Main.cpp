@@ -435,7 +435,9 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
                 DeferInput(watched, event);
                 return true;
             case QEvent::Close:
-                if (watched == this) closeDeferred_ = true;
+                // Other windows may close; this one closes when the presentation is over.
+                if (watched != this) return QMainWindow::eventFilter(watched, event);
+                closeDeferred_ = true;
                 event->ignore();
                 return true;
             case QEvent::ShortcutOverride:
@@ -478,7 +480,10 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             lastPoint_ = at;
             input = true;
             if (event->type() == QEvent::MouseButtonPress) {
-                if (mouse->button() != Qt::LeftButton || at.y() >= kTableAreaHeight) break;
+                // Full screen, the black margin round the table is no part of it.
+                if (mouse->button() != Qt::LeftButton || at.y() >= kTableAreaHeight || at.x() < 0 ||
+                    at.y() < 0 || at.x() >= table_->ClientWidth())
+                    break;
                 pressTaken_ = true;
                 HandleTableClick(at.x(), at.y());
                 handled = true;

@@ -287,6 +287,17 @@ TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScre
             EXPECT_EQ(table.ToScene(shown), p);
         }
         EXPECT_NE(table.SceneToScreen(QPoint(0, 0)), table.mapToGlobal(QPoint(0, 0)));
+        // A press in the black margin above the table's corner is no click on the table.
+        {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(table.mapToGlobal(QPoint(1, 1))),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&table, &press);
+            EXPECT_FALSE(main.HiddenPictureShown());
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1),
+                                QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(&table, &release);
+        }
 
         // Minimised, the desktop is back; restored, the full screen again.
         main.setWindowState(Qt::WindowMinimized);
