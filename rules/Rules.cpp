@@ -132,12 +132,11 @@ PlayRule CurrentPlayRule() {
 
 bool IsLegalPlay(const Hand& hand, int slot) {
     if (slot < 0 || slot >= kHandSize || !IsHandValid(hand)) return false;
-    const Card card = hand[slot];
-    const PlayRule rule = CurrentPlayRule();
-    if (PlayRuleAllows(rule, card, false)) return true;
-    // The hand is counted only for a card that neither follows suit nor trumps.
-    return rule.kind == PlayRule::kFollowSuit && card != kNoCard &&
-           CountCardsOfSuit(hand, rule.ledSuit) == 0;
+    // The suits the rule allows this hand, as for collecting its playable cards: one mask test
+    // instead of a branch on the rule and a count of the led suit.
+    unsigned heldSuits = 0;
+    for (Card c : hand) heldSuits |= SuitBitOf(c);
+    return (SuitBitOf(hand[slot]) & SuitsPlayRuleAllows(CurrentPlayRule(), heldSuits)) != 0;
 }
 
 Seat TrickWinner(const Trick& trick, int leader) {

@@ -179,6 +179,8 @@ TEST_F(RulesTest, LegalPlays) {
         {"void: low off-suit while holding trumps", 1, 2, 3, kSpades, false, diamondLed, noDiamonds,
          3, true},
         {"void: a trump", 1, 2, 3, kSpades, false, diamondLed, noDiamonds, 1, true},
+        {"void: the empty slot", 1, 2, 3, kSpades, false, diamondLed, noDiamonds, 0, false},
+        {"leader's card missing: any card", 1, 2, 3, kSpades, false, empty, mixed, 3, true},
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.what);
