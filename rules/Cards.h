@@ -82,18 +82,19 @@ inline int CardGamePoints(int card) {
 // Hands.
 void ClearHand(Hand& hand);
 void CopyHand(const Hand& source, Hand& destination);
+// Both below look at every slot without an early exit or a branch per card: hands are nearly
+// always valid, and the suit of each card is a guess the processor keeps getting wrong.
 inline bool IsHandValid(const Hand& hand) {
-    for (Card c : hand)
-        if (!IsValidCard(c)) return false;
-    return true;
+    bool valid = true;
+    for (Card c : hand) valid &= IsValidCard(c);
+    return valid;
 }
 int CountCards(const Hand& hand);
 inline int CountCardsOfSuit(const Hand& hand, int suit) {
-    if (!IsHandValid(hand)) return 0;
+    const unsigned suitBit = SuitBit(suit);
     int n = 0;
-    for (Card c : hand)
-        if (IsCardOfSuit(c, suit)) ++n;
-    return n;
+    for (Card c : hand) n += (SuitBitOf(c) & suitBit) != 0;
+    return IsHandValid(hand) ? n : 0;
 }
 int CountCardsInRange(const Hand& hand, int lowCard, int highCard);
 int CountCardsOfRank(const Hand& hand, int rank);

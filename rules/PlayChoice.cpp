@@ -70,9 +70,14 @@ bool TrickHasRank(const Trick& trick, int rank) {
 
 // Whether every seat in `seats` (a bit per seat) is marked void in the suit. No seats: true.
 bool AllVoid(unsigned seats, int suit) {
-    for (int seat = 1; seat <= 4; ++seat)
-        if ((seats & (1u << seat)) != 0 && !IsSeatVoid(seat, suit)) return false;
-    return true;
+    // The seats marked void, as bits, so the answer is one mask test; a suit outside 0..3 has no
+    // void seats.
+    unsigned voidSeats = 0;
+    if (suit >= 0 && suit <= 3) {
+        for (int seat = 1; seat <= 4; ++seat)
+            voidSeats |= static_cast<unsigned>(gCardMemory.voidInSuit[seat][suit] != 0) << seat;
+    }
+    return (seats & ~voidSeats) == 0;
 }
 
 int StyleOf(int seat) { return IsValidSeat(seat) ? gStyles[seat] : 2; }
@@ -150,12 +155,11 @@ bool CanCardWin(int seat, int card, int skill) {
         }
     }
 
+    // The seats still to play after this one, without the partner in a partnership game.
+    const int partner = gRules.partners ? PartnerSeat(seat) : 0;
     unsigned still = 0;
-    for (int s = 1; s <= 4; ++s) {
-        if (s == seat || trick[s] != kNoCard) continue;
-        if (gRules.partners && s == PartnerSeat(seat)) continue;
-        still |= 1u << s;
-    }
+    for (int s = 1; s <= 4; ++s)
+        still |= static_cast<unsigned>(s != seat && s != partner && trick[s] == kNoCard) << s;
     const bool voidInSuit = AllVoid(still, suit);
     const int trump = TrumpSuitOrNone();
     const bool voidInTrump = trump >= 0 ? AllVoid(still, trump) : still == 0;
