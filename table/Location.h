@@ -181,6 +181,8 @@ public:
 
     // Composes the whole table, bottom to top, and shows it.
     void ComposeTable() override;
+    // Draws every layer above the background, bottom to top, within the current clip.
+    void DrawTableLayers();
 
     // --- State other forms read -------------------------------------------------------------
 

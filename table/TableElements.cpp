@@ -386,10 +386,16 @@ void LocationForm::RedrawUnderBanner(const SceneRect& r) {
 
 void LocationForm::EraseStatusText() {
     if (StatusBox.top == -1) return;
-    scene_.EraseRect(StatusBox);
-    scene_.ShowRect(StatusBox);
+    const SceneRect box = StatusBox;
     StatusBox.top = -1;
     StatusShown = 0;
+    // What lies under the banner and in front of it comes back too: a long banner reaches
+    // over the side puppets' hands.
+    const ClipRegion saved = scene_.PushClipRect(box);
+    scene_.EraseRect(box);
+    DrawTableLayers();
+    scene_.PopClipRect(saved);
+    scene_.ShowRect(box);
 }
 
 void LocationForm::ForgetStatusText() {
@@ -400,8 +406,12 @@ void LocationForm::ForgetStatusText() {
 // --- The whole table ------------------------------------------------------------------------
 
 void LocationForm::ComposeTable() {
-    const SceneRect all = scene_.Background.Bounds();
-    scene_.EraseRect(all);
+    scene_.EraseRect(scene_.Background.Bounds());
+    DrawTableLayers();
+    scene_.ShowAll();
+}
+
+void LocationForm::DrawTableLayers() {
     DrawTrickPiles();
     if (StatusShown) DrawStatusBanner(nullptr, false);
     const Trick& trick =
@@ -424,7 +434,6 @@ void LocationForm::ComposeTable() {
         panels_->DrawBidPanelIfShown();
         panels_->DrawTrumpPanelIfShown();
     }
-    scene_.ShowAll();
 }
 
 }  // namespace pallow

@@ -336,6 +336,17 @@ TEST_F(TableSceneTest, OtherFormsLayersAreDrawnInStackingOrderInsideTheClip) {
                                         "front 3 @150,60", "base 4 @260,90", "front 4 @260,90",
                                         "front 1 @60,150", "base 3 @280,20", "base 2 @280,20",
                                         "base 4 @280,20"}));
+    // Erasing the banner brings back, inside its box, everything over the background: a long
+    // banner reaches over the puppets.
+    form_->ShowStatusText("A banner as long as a trick's winner and the prompt to go on");
+    const SceneRect box = IntersectRects(form_->StatusBox, form_->Scene().BackBuffer.Bounds());
+    layers.calls.clear();
+    form_->EraseStatusText();
+    const std::string at = " @" + std::to_string(box.left) + "," + std::to_string(box.top);
+    EXPECT_EQ(layers.calls, (std::vector<std::string>{"contract" + at, "puppet 3" + at,
+                                                      "puppet 2" + at, "puppet 4" + at, "score" + at,
+                                                      "bid" + at, "trump" + at}));
+    EXPECT_EQ(form_->Scene().ClipBox(), form_->Scene().BackBuffer.Bounds());
     layers.calls.clear();
     form_->UnloadLocation();
     EXPECT_EQ(layers.calls, (std::vector<std::string>{"forget"}));
