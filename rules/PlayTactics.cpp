@@ -127,27 +127,27 @@ class Interpreter {
             case kTacticHighestOfSuit + kHearts:
             case kTacticHighestOfSuit + kClubs:
             case kTacticHighestOfSuit + kDiamonds:
-                return Simple(code, HighestSlotOfSuit(cards_, code - kTacticHighestOfSuit));
+                return OfFamily<kTacticHighestOfSuit>(code - kTacticHighestOfSuit);
             case kTacticBiggerOfSuit + kSpades:
             case kTacticBiggerOfSuit + kHearts:
             case kTacticBiggerOfSuit + kClubs:
             case kTacticBiggerOfSuit + kDiamonds:
-                return Simple(code, LowestCardAboveTrick(cards_, trick_, code - kTacticBiggerOfSuit));
+                return OfFamily<kTacticBiggerOfSuit>(code - kTacticBiggerOfSuit);
             case kTacticMiddleOfSuit + kSpades:
             case kTacticMiddleOfSuit + kHearts:
             case kTacticMiddleOfSuit + kClubs:
             case kTacticMiddleOfSuit + kDiamonds:
-                return Simple(code, MiddleSlotOfSuit(code - kTacticMiddleOfSuit));
+                return OfFamily<kTacticMiddleOfSuit>(code - kTacticMiddleOfSuit);
             case kTacticLowestOfSuit + kSpades:
             case kTacticLowestOfSuit + kHearts:
             case kTacticLowestOfSuit + kClubs:
             case kTacticLowestOfSuit + kDiamonds:
-                return Simple(code, LowestSlotOfSuit(cards_, code - kTacticLowestOfSuit));
+                return OfFamily<kTacticLowestOfSuit>(code - kTacticLowestOfSuit);
             case kTacticSureWinnerOfSuit + kSpades:
             case kTacticSureWinnerOfSuit + kHearts:
             case kTacticSureWinnerOfSuit + kClubs:
             case kTacticSureWinnerOfSuit + kDiamonds:
-                return SureWinner(code - kTacticSureWinnerOfSuit);
+                return OfFamily<kTacticSureWinnerOfSuit>(code - kTacticSureWinnerOfSuit);
             case kTacticProtectPartnerHearts:
             case kTacticProtectPartnerHearts + 1:
             case kTacticProtectPartnerHearts + 2:
@@ -156,73 +156,71 @@ class Interpreter {
             case kTacticHighestLosingOfSuit + kHearts:
             case kTacticHighestLosingOfSuit + kClubs:
             case kTacticHighestLosingOfSuit + kDiamonds:
-                return Simple(code,
-                              HighestCardBelowTrick(cards_, trick_, code - kTacticHighestLosingOfSuit));
+                return OfFamily<kTacticHighestLosingOfSuit>(code - kTacticHighestLosingOfSuit);
             case kTacticJackOfSuit + kSpades:
             case kTacticJackOfSuit + kHearts:
             case kTacticJackOfSuit + kClubs:
             case kTacticJackOfSuit + kDiamonds:
-                return Simple(code,
-                              SlotOfCard(cards_, MakeCard(kRankJack, code - kTacticJackOfSuit)));
+                return OfFamily<kTacticJackOfSuit>(code - kTacticJackOfSuit);
             case kTacticTenOfSuit + kSpades:
             case kTacticTenOfSuit + kHearts:
             case kTacticTenOfSuit + kClubs:
             case kTacticTenOfSuit + kDiamonds:
-                return Simple(code, SlotOfCard(cards_, MakeCard(kRankTen, code - kTacticTenOfSuit)));
+                return OfFamily<kTacticTenOfSuit>(code - kTacticTenOfSuit);
             case kTacticHighestAnySuit:
-                return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderA), true, -1);
+                return BestOf<kTacticHighestOfSuit>(DrawOrder(kScanOrderA), true, -1);
             case kTacticHighestNonSpade:
-                return BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderB), true, -1);
+                return BestOf<kTacticHighestOfSuit>(DrawOrder(kScanOrderB), true, -1);
             case kTacticHighestLeadSuit:
-                return OfSuit(kTacticHighestOfSuit, ledSuit_);
+                return OfSuit<kTacticHighestOfSuit>(ledSuit_);
             case kTacticBiggerLeadSuit:
-                return OfSuit(kTacticBiggerOfSuit, ledSuit_);
+                return OfSuit<kTacticBiggerOfSuit>(ledSuit_);
             case kTacticMiddleTrump:
-                return OfSuit(kTacticMiddleOfSuit, trump_);
+                return OfSuit<kTacticMiddleOfSuit>(trump_);
             case kTacticMiddleLeadSuit:
-                return OfSuit(kTacticMiddleOfSuit, ledSuit_);
+                return OfSuit<kTacticMiddleOfSuit>(ledSuit_);
             case kTacticLowestAnySuit:
-                return BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderA), false, -1);
+                return BestOf<kTacticLowestOfSuit>(DrawOrder(kScanOrderA), false, -1);
             case kTacticLowestNonSpade: {
-                const int slot = BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderB), false, -1);
-                return slot >= 0 ? slot : Run(kTacticLowestOfSuit + kSpades);
+                const int slot = BestOf<kTacticLowestOfSuit>(DrawOrder(kScanOrderB), false, -1);
+                return slot >= 0 ? slot : OfFamily<kTacticLowestOfSuit>(kSpades);
             }
             case kTacticLowestLeadSuit:
-                return OfSuit(kTacticLowestOfSuit, ledSuit_);
+                return OfSuit<kTacticLowestOfSuit>(ledSuit_);
             case kTacticSureWinnerAnySuit:
-                return FirstInRotation(kTacticSureWinnerOfSuit, -1);
+                return FirstInRotation<kTacticSureWinnerOfSuit>(-1);
             case kTacticProtectPartnerNonSpade:
                 return ProtectPartnerAnySuit();
             case kTacticHighestLosingLeadSuit:
-                return OfSuit(kTacticHighestLosingOfSuit, ledSuit_);
+                return OfSuit<kTacticHighestLosingOfSuit>(ledSuit_);
             case kTacticWeakNonSpade:
                 return WeakNonSpade();
             case kTacticHighestTrump:
-                return OfSuit(kTacticHighestOfSuit, trump_);
+                return OfSuit<kTacticHighestOfSuit>(trump_);
             case kTacticJackOfTrump:
-                return OfSuit(kTacticJackOfSuit, trump_);
+                return OfSuit<kTacticJackOfSuit>(trump_);
             case kTacticLowestTrump:
-                return OfSuit(kTacticLowestOfSuit, trump_);
+                return OfSuit<kTacticLowestOfSuit>(trump_);
             case kTacticHighestNonTrump: {
-                const int slot = BestOf(kTacticHighestOfSuit, DrawOrder(kScanOrderC), true, trump_);
-                return slot >= 0 ? slot : Run(kTacticHighestTrump);
+                const int slot = BestOf<kTacticHighestOfSuit>(DrawOrder(kScanOrderC), true, trump_);
+                return slot >= 0 ? slot : OfSuit<kTacticHighestOfSuit>(trump_);
             }
             case kTacticLowestNonTrump: {
-                const int slot = BestOf(kTacticLowestOfSuit, DrawOrder(kScanOrderC), false, trump_);
-                return slot >= 0 ? slot : Run(kTacticLowestTrump);
+                const int slot = BestOf<kTacticLowestOfSuit>(DrawOrder(kScanOrderC), false, trump_);
+                return slot >= 0 ? slot : OfSuit<kTacticLowestOfSuit>(trump_);
             }
             case kTacticMiddleNonTrump: {
-                const int slot = BestOf(kTacticMiddleOfSuit, DrawOrder(kScanOrderC), false, trump_);
-                return slot >= 0 ? slot : Run(kTacticMiddleTrump);
+                const int slot = BestOf<kTacticMiddleOfSuit>(DrawOrder(kScanOrderC), false, trump_);
+                return slot >= 0 ? slot : OfSuit<kTacticMiddleOfSuit>(trump_);
             }
             case kTacticSureWinnerTrump:
-                return OfSuit(kTacticSureWinnerOfSuit, trump_);
+                return OfSuit<kTacticSureWinnerOfSuit>(trump_);
             case kTacticSureWinnerNonTrump:
-                return FirstInRotation(kTacticSureWinnerOfSuit, trump_);
+                return FirstInRotation<kTacticSureWinnerOfSuit>(trump_);
             case kTacticTenAnySuit:
-                return FirstInRotation(kTacticTenOfSuit, -1);
+                return FirstInRotation<kTacticTenOfSuit>(-1);
             case kTacticTenLeadSuit:
-                return OfSuit(kTacticTenOfSuit, ledSuit_);
+                return OfSuit<kTacticTenOfSuit>(ledSuit_);
             case kTacticWorthlessCard:
                 return WorthlessCard();
             default:
@@ -239,20 +237,48 @@ class Interpreter {
         return slot;
     }
 
-    int OfSuit(int family, int suit) {
+    // The family's selector for one suit (0..3). The family is known where it is called, so the
+    // composites below reach the selector directly instead of through the switch in Run, whose
+    // jump they would make unpredictable.
+    template <int Family>
+    int OfFamily(int suit) {
+        const int code = Family + suit;
+        if constexpr (Family == kTacticHighestOfSuit) {
+            return Simple(code, HighestSlotOfSuit(cards_, suit));
+        } else if constexpr (Family == kTacticBiggerOfSuit) {
+            return Simple(code, LowestCardAboveTrick(cards_, trick_, suit));
+        } else if constexpr (Family == kTacticMiddleOfSuit) {
+            return Simple(code, MiddleSlotOfSuit(suit));
+        } else if constexpr (Family == kTacticLowestOfSuit) {
+            return Simple(code, LowestSlotOfSuit(cards_, suit));
+        } else if constexpr (Family == kTacticSureWinnerOfSuit) {
+            return SureWinner(suit);
+        } else if constexpr (Family == kTacticHighestLosingOfSuit) {
+            return Simple(code, HighestCardBelowTrick(cards_, trick_, suit));
+        } else if constexpr (Family == kTacticJackOfSuit) {
+            return Simple(code, SlotOfCard(cards_, MakeCard(kRankJack, suit)));
+        } else {
+            static_assert(Family == kTacticTenOfSuit);
+            return Simple(code, SlotOfCard(cards_, MakeCard(kRankTen, suit)));
+        }
+    }
+
+    template <int Family>
+    int OfSuit(int suit) {
         if (suit < 0 || suit > 3) return -1;
-        return Run(family + suit);
+        return OfFamily<Family>(suit);
     }
 
     // Best of the family's sub-tactics over the suits in order, leaving out `skipSuit`.
-    template <std::size_t N>
-    int BestOf(int family, const std::array<int, N>& order, bool highest, int skipSuit) {
+    template <int Family, std::size_t N>
+    int BestOf(const std::array<int, N>& order, bool highest, int skipSuit) {
+        constexpr int family = Family;
         int best = -1;
         int bestSuit = -1;
         int bestRank = highest ? -1 : kRankAboveAll;
         for (int suit : order) {
             if (suit == skipSuit) continue;
-            const int slot = Run(family + suit);
+            const int slot = OfFamily<Family>(suit);
             const int rank = highest ? SlotRank(cards_, slot) : SlotRankOrTop(cards_, slot);
             if (highest ? rank >= bestRank : rank <= bestRank) {
                 best = slot;
@@ -265,12 +291,14 @@ class Interpreter {
     }
 
     // The first sub-tactic that finds a card, from a random starting suit round the four suits.
-    int FirstInRotation(int family, int skipSuit) {
+    template <int Family>
+    int FirstInRotation(int skipSuit) {
+        constexpr int family = Family;
         const int start = RandomRange(1, 4) - 1;
         for (int i = 0; i < 4; ++i) {
             const int suit = (start + i) % 4;
             if (suit == skipSuit) continue;
-            const int slot = Run(family + suit);
+            const int slot = OfFamily<Family>(suit);
             if (slot >= 0) {
                 reported_ = static_cast<PlayTactic>(family + suit);
                 return slot;
@@ -288,7 +316,7 @@ class Interpreter {
     }
 
     int SureWinner(int suit) {
-        const int slot = Run(kTacticHighestOfSuit + suit);
+        const int slot = OfFamily<kTacticHighestOfSuit>(suit);
         if (slot >= 0 && CanCardWin(seat_, cards_[slot], skill_)) return slot;
         return -1;
     }
@@ -321,9 +349,9 @@ class Interpreter {
     // a winner, from the suit with the fewest high cards and then the fewest cards.
     int WeakNonSpade() {
         std::array<int, 3> candidates{};
-        for (int i = 0; i < 3; ++i) candidates[i] = Run(kTacticLowestOfSuit + kHearts + i);
+        for (int i = 0; i < 3; ++i) candidates[i] = OfFamily<kTacticLowestOfSuit>(kHearts + i);
         if (std::all_of(candidates.begin(), candidates.end(), [](int s) { return s < 0; }))
-            return Run(kTacticLowestOfSuit + kSpades);
+            return OfFamily<kTacticLowestOfSuit>(kSpades);
 
         const int partner = PartnerSeat(seat_);
         std::array<int, 3> kept = candidates;
