@@ -132,21 +132,4 @@ bool IsDeckValid(const Deck& deck) {
     return true;
 }
 
-// Folding keeps a bad seat from walking off a five-element array; callers never pass one.
-static int FoldSeat(int seat) { return ((seat - 1) % 4 + 4) % 4 + 1; }
-
-Seat NextSeat(int seat) { return static_cast<Seat>(FoldSeat(seat) % 4 + 1); }
-
-Seat PreviousSeat(int seat) {
-    int s = FoldSeat(seat);
-    return static_cast<Seat>(s == 1 ? 4 : s - 1);
-}
-
-Seat PartnerSeat(int seat) { return static_cast<Seat>((FoldSeat(seat) + 1) % 4 + 1); }
-
-Seat CurrentPlayer() { return gSeatToPlay; }
-Seat TrickLeader() { return gLeader; }
-bool IsFirstTrick() { return gTrickNumber == 0; }
-bool IsPastFirstTrick() { return gTrickNumber > 0; }
-
 }  // namespace pallow

@@ -127,18 +127,30 @@ void ClearDeck(Deck& deck);
 bool IsDeckValid(const Deck& deck);
 
 // Seats and teams. Values outside 1..4 are folded into range, so they never index outside an array.
+// The seat steps are defined here: every trick and choice loop walks the seats with them.
 inline bool IsValidSeat(int seat) { return seat >= 1 && seat <= 4; }
-Seat NextSeat(int seat);
-Seat PreviousSeat(int seat);
-Seat PartnerSeat(int seat);
+// Folding keeps a bad seat from walking off a five-element array; callers never pass one. The
+// low two bits of seat - 1 are its remainder by 4 for negative values too, taken unsigned so no
+// value overflows.
+inline int FoldSeat(int seat) {
+    return static_cast<int>((static_cast<unsigned>(seat) - 1u) & 3u) + 1;
+}
+inline Seat NextSeat(int seat) { return static_cast<Seat>(FoldSeat(seat) % 4 + 1); }
+inline Seat PreviousSeat(int seat) { return static_cast<Seat>((FoldSeat(seat) + 2) % 4 + 1); }
+inline Seat PartnerSeat(int seat) { return static_cast<Seat>((FoldSeat(seat) + 1) % 4 + 1); }
 inline int TeamOfSeat(int seat) {  // 0 for seats 1 and 3, 1 for 2 and 4, -1 for anything else
     if (!IsValidSeat(seat)) return -1;
     return (seat == 1 || seat == 3) ? 0 : 1;
 }
-Seat CurrentPlayer();
-Seat TrickLeader();
-bool IsFirstTrick();
-bool IsPastFirstTrick();
+// The hand's trick number, leader and seat to play live with the other game-state globals; these
+// declarations alone let the trick queries below be read inline.
+extern std::int16_t gTrickNumber;
+extern Seat gLeader;
+extern Seat gSeatToPlay;
+inline Seat CurrentPlayer() { return gSeatToPlay; }
+inline Seat TrickLeader() { return gLeader; }
+inline bool IsFirstTrick() { return gTrickNumber == 0; }
+inline bool IsPastFirstTrick() { return gTrickNumber > 0; }
 
 inline Card TrickCardOf(const Trick& trick, int seat) {
     return IsValidSeat(seat) ? trick[seat] : kNoCard;

@@ -133,6 +133,26 @@ TEST_F(CardsTest, SeatArithmeticStaysInRange) {
     }
 }
 
+TEST_F(CardsTest, SeatStepsFoldAnySeatByItsRemainderModFour) {
+    // A seat outside 1..4 counts as the seat it equals modulo 4 (0 is seat 4, 5 is seat 1), also
+    // below zero and at the far end of int.
+    struct Row {
+        int seat, folded, next, previous, partner;
+    };
+    const Row rows[] = {
+        {1, 1, 2, 4, 3},   {2, 2, 3, 1, 4},     {3, 3, 4, 2, 1},   {4, 4, 1, 3, 2},
+        {0, 4, 1, 3, 2},   {5, 1, 2, 4, 3},     {-1, 3, 4, 2, 1},  {-3, 1, 2, 4, 3},
+        {-6, 2, 3, 1, 4},  {200, 4, 1, 3, 2},   {255, 3, 4, 2, 1}, {2147483647, 3, 4, 2, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.seat);
+        EXPECT_EQ(FoldSeat(r.seat), r.folded);
+        EXPECT_EQ(NextSeat(r.seat), r.next);
+        EXPECT_EQ(PreviousSeat(r.seat), r.previous);
+        EXPECT_EQ(PartnerSeat(r.seat), r.partner);
+    }
+}
+
 TEST_F(CardsTest, GamePhaseReadsAsSignedByte) {
     gGamePhase = kPhaseGameOver;
     EXPECT_EQ(SignedGamePhase(), -1);
