@@ -95,13 +95,6 @@ void SortHand(Hand& hand) {
     }
 }
 
-bool TrickHasCard(const Trick& trick, int card) {
-    if (!IsRealCard(card)) return false;
-    for (int s = 1; s <= 4; ++s)
-        if (trick[s] == card) return true;
-    return false;
-}
-
 bool TrickHasSuit(const Trick& trick, int suit) {
     for (int s = 1; s <= 4; ++s)
         if (IsCardOfSuit(trick[s], suit)) return true;

@@ -110,7 +110,12 @@ void SortHand(Hand& hand);
 inline void ClearTrick(Trick& trick) { trick.fill(kNoCard); }
 inline void CopyTrick(const Trick& source, Trick& destination) { destination = source; }
 inline Card TrickCardOf(const Trick& trick, int seat);
-bool TrickHasCard(const Trick& trick, int card);
+inline bool TrickHasCard(const Trick& trick, int card) {
+    if (!IsRealCard(card)) return false;
+    for (int s = 1; s <= 4; ++s)
+        if (trick[s] == card) return true;
+    return false;
+}
 bool TrickHasSuit(const Trick& trick, int suit);
 inline int CountCardsInTrick(const Trick& trick) {
     int n = 0;

@@ -5,16 +5,11 @@
 
 namespace pallow {
 
-TemporaryTrump::TemporaryTrump(const Hand& hand) {
-    if (gTrump != kTrumpNone) return;
+void TemporaryTrump::NameSuitFor(const Hand& hand) {
     const int suit = ChooseTrumpSuit(hand);
     if (suit < 0 || suit > 3) return;  // no cards: nothing to decide with
     gTrump = static_cast<std::uint8_t>(suit);
     active_ = true;
-}
-
-TemporaryTrump::~TemporaryTrump() {
-    if (active_) gTrump = kTrumpNone;
 }
 
 }  // namespace pallow
