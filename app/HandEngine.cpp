@@ -19,8 +19,6 @@ HandEngine::HandEngine() {
     ClearHand(DealtHand);
 }
 
-bool HandEngine::IsNetworkGame() const { return gGameMode == kNetworkMode; }
-
 bool HandEngine::StepGame(const TableInput& input) {
     // A message box of ours runs its own event loop; no step may run (and open it again) meanwhile.
     if (inModalBox_) return false;

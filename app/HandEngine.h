@@ -13,6 +13,7 @@
 #include "app/EngineForms.h"
 #include "app/TableInput.h"
 #include "rules/Cards.h"
+#include "rules/GameState.h"
 
 namespace pallow {
 
@@ -179,7 +180,8 @@ class HandEngine {
     std::int16_t SavedGameDelay = 0;
 
   private:
-    bool IsNetworkGame() const;
+    // Read inline: every step of a trick asks it.
+    bool IsNetworkGame() const { return gGameMode == kNetworkMode; }
     void ShowSmudgeRefusal();
     void ClearExpressionsOfOpponents();
     void TakeBackUnfinishedTrick(bool localCardCommitted);
