@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/CardMemory.h"
 #include "rules/Cards.h"
 #include "rules/PlayTactic.h"
 
@@ -41,6 +42,9 @@ PlayTactic PredictTactic(int seat, const Hand& hand, int skill);
 
 // The flags say which computer seats have chosen their card in the current trick.
 void ClearTelepathyFlags();
-void SetTelepathyFlag(int seat);
+// Read inline: every computer seat's card choice sets one.
+inline void SetTelepathyFlag(int seat) {
+    if (IsValidSeat(seat)) gTelepathyPlayed[seat] = 1;
+}
 
 }  // namespace pallow

@@ -7,8 +7,4 @@ void ClearTelepathyFlags() {
     for (std::uint8_t& flag : gTelepathyPlayed) flag = 0;
 }
 
-void SetTelepathyFlag(int seat) {
-    if (IsValidSeat(seat)) gTelepathyPlayed[seat] = 1;
-}
-
 }  // namespace pallow
