@@ -36,14 +36,14 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/TickClock.h"
-#include "table/FormBubble.h"
-#include "table/gamehelpers.h"
-#include "table/Location.h"
-#include "table/Mumkins.h"
-#include "table/Players.h"
-#include "table/ReactionTables.h"
+#include "table/windows/FormBubble.h"
+#include "table/sequencer/gamehelpers.h"
+#include "table/scene/Location.h"
+#include "table/puppets/Mumkins.h"
+#include "table/puppets/Players.h"
+#include "table/sequencer/ReactionTables.h"
 #include "table/ShellFunctions.h"
-#include "table/statistics.h"
+#include "table/scorepad/statistics.h"
 
 namespace pallow {
 

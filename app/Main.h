@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "app/HandEngine.h"
-#include "app/MainMenuState.h"
+#include "engine/HandEngine.h"
+#include "engine/MainMenuState.h"
 #include "platform/DisplayMode.h"
-#include "table/Players.h"
+#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
-#include "table/Scene.h"
+#include "table/scene/Scene.h"
 
 class QAction;
 class QDragEnterEvent;

@@ -7,7 +7,7 @@
 
 #include "app/Main.h"
 #include "prefs/PreferencesStore.h"
-#include "table/FormBubble.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 

@@ -9,7 +9,7 @@
 
 #include "app/Main.h"
 #include "platform/ErrorBox.h"
-#include "table/Mumkins.h"
+#include "table/puppets/Mumkins.h"
 
 namespace pallow {
 

@@ -13,12 +13,12 @@
 #include "prefs/SoloStatistics.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
-#include "table/Location.h"
-#include "table/MorwickLocation.h"
+#include "table/scene/Location.h"
+#include "table/scene/MorwickLocation.h"
 #include "platform/ErrorBox.h"
 #include "table/ShellFunctions.h"
-#include "table/gamehelpers.h"
-#include "table/statistics.h"
+#include "table/sequencer/gamehelpers.h"
+#include "table/scorepad/statistics.h"
 
 namespace pallow {
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/EngineForms.h"
+#include "engine/EngineForms.h"
 
 namespace pallow {
 

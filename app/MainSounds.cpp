@@ -1,6 +1,6 @@
 #include "app/MainSounds.h"
 
-#include "table/SoundEffects.h"
+#include "table/scene/SoundEffects.h"
 
 namespace pallow {
 

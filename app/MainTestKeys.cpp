@@ -4,13 +4,13 @@
 
 #include <QApplication>
 
-#include "app/EngineForms.h"
+#include "engine/EngineForms.h"
 #include "app/Main.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "table/Location.h"
-#include "table/Players.h"
-#include "table/gamehelpers.h"
+#include "table/scene/Location.h"
+#include "table/puppets/Players.h"
+#include "table/sequencer/gamehelpers.h"
 
 namespace pallow {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "net/WireText.h"
+#include "net/wire/WireText.h"
 #include "platform/ErrorBox.h"
 
 namespace pallow {

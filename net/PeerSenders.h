@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/PeerMessages.h"
+#include "net/wire/PeerMessages.h"
 #include "platform/NetSprocket.h"
 
 namespace pallow {

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app/EngineForms.h"
+#include "engine/EngineForms.h"
 #include "net/NetPlayers.h"
 #include "platform/ResourceModule.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
 #include "rules/StringHelpers.h"
-#include "table/Location.h"
-#include "table/LocationRect.h"
-#include "table/NameTable.h"
-#include "table/PictureCache.h"
-#include "table/Players.h"
-#include "table/PuppetNames.h"
+#include "table/scene/Location.h"
+#include "table/scene/LocationRect.h"
+#include "table/puppets/NameTable.h"
+#include "table/puppets/PictureCache.h"
+#include "table/puppets/Players.h"
+#include "table/puppets/PuppetNames.h"
 
 namespace pallow {
 

@@ -14,12 +14,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "app/EngineForms.h"
+#include "engine/EngineForms.h"
 #include "platform/ErrorBox.h"
-#include "table/HelpWindow.h"
-#include "table/Players.h"
+#include "table/windows/HelpWindow.h"
+#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
-#include "table/PuppetFiles.h"
+#include "table/puppets/PuppetFiles.h"
 
 namespace pallow {
 

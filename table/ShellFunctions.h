@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/ShellFolders.h"
-#include "table/Scene.h"
+#include "table/scene/Scene.h"
 
 namespace pallow {
 

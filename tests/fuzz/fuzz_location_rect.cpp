@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "table/LocationRect.h"
+#include "table/scene/LocationRect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "net/PeerMessages.h"
-#include "net/WireText.h"
+#include "net/wire/PeerMessages.h"
+#include "net/wire/WireText.h"
 
 namespace {
 

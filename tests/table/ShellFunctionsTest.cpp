@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "LocationFixture.h"
-#include "PuppetFixture.h"
+#include "table/scene/LocationFixture.h"
+#include "table/puppets/PuppetFixture.h"
 #include "TableTestSupport.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "table/HelpWindow.h"
-#include "table/Players.h"
+#include "table/windows/HelpWindow.h"
+#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
 #include "table/ShellFunctions.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ErrorBox.h"
-#include "table/Scene.h"
+#include "table/scene/Scene.h"
 
 namespace pallow::testing {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/EngineForms.h"
-#include "app/HandEngine.h"
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
 #include "app/Main.h"
 #include "platform/DirectSound.h"
 #include "prefs/Preferences.h"
@@ -13,14 +13,14 @@
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
-#include "table/Location.h"
-#include "table/MorwickLocation.h"
-#include "table/Players.h"
+#include "table/scene/Location.h"
+#include "table/scene/MorwickLocation.h"
+#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
-#include "table/ReactionTables.h"
-#include "table/SequencerBindings.h"
-#include "table/gamehelpers.h"
-#include "table/statistics.h"
+#include "table/sequencer/ReactionTables.h"
+#include "table/sequencer/SequencerBindings.h"
+#include "table/sequencer/gamehelpers.h"
+#include "table/scorepad/statistics.h"
 
 namespace pallow {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "table/Scene.h"
+#include "table/scene/Scene.h"
 
 namespace pallow {
 

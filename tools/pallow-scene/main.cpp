@@ -29,9 +29,9 @@
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
 #include "resources/ProgramResources.h"
-#include "table/Location.h"
-#include "table/MorwickLocation.h"
-#include "table/Players.h"
+#include "table/scene/Location.h"
+#include "table/scene/MorwickLocation.h"
+#include "table/puppets/Players.h"
 #include "tools/pallow-scene/WholeGame.h"
 #include <vector>
 

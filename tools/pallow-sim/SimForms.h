@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/EngineForms.h"
+#include "engine/EngineForms.h"
 
 namespace pallow::sim {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "SimForms.h"
-#include "app/EngineForms.h"
-#include "app/HandEngine.h"
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
 #include "net/NetGameState.h"
 #include "net/NetPlayers.h"
 #include "prefs/Preferences.h"

@@ -1,0 +1,72 @@
+#include "table/scene/StatusFont.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <stdexcept>
+
+#include "table/windows/GuiApplication.h"
+
+namespace pallow {
+
+namespace {
+
+constexpr int kStatusFontPixels = 11;  // a line fits the banner's 15-pixel box
+
+const QFont& StatusFont() {
+    static const QFont font = [] {
+        EnsureGuiApplication("table text");
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
+        if (id < 0) throw std::runtime_error("the program's font DejaVuSans.ttf is missing");
+        QFont f(QFontDatabase::applicationFontFamilies(id).value(0));
+        f.setPixelSize(kStatusFontPixels);
+        f.setStyleStrategy(QFont::NoFontMerging);
+        return f;
+    }();
+    return font;
+}
+
+}  // namespace
+
+int StatusTextWidth(std::string_view text) {
+    const QFontMetrics metrics(StatusFont());
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+int StatusTextHeight() { return QFontMetrics(StatusFont()).height(); }
+
+Picture24 RenderStatusText(std::string_view text, Rgb background) {
+    const QFont& font = StatusFont();
+    const QFontMetrics metrics(font);
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const int width = metrics.horizontalAdvance(string);
+    const int height = metrics.height();
+    if (width <= 0 || height <= 0) return {};
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(background.red, background.green, background.blue));
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(0, metrics.ascent()), string);
+    }
+    Picture24 picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            picture.SetPixel(x, y,
+                             Rgb{static_cast<std::uint8_t>(qRed(line[x])),
+                                 static_cast<std::uint8_t>(qGreen(line[x])),
+                                 static_cast<std::uint8_t>(qBlue(line[x]))});
+        }
+    }
+    return picture;
+}
+
+}  // namespace pallow

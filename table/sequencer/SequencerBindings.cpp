@@ -1,0 +1,103 @@
+#include "table/sequencer/SequencerBindings.h"
+
+#include <chrono>
+#include <thread>
+
+#include "net/NetPlayers.h"
+#include "platform/DirectSound.h"
+#include "platform/ResourceModule.h"
+#include "rules/TickClock.h"
+#include "table/scene/DibPictures.h"
+#include "table/windows/FormBubble.h"
+#include "table/ProgramResources.h"
+#include "table/scene/SoundEffects.h"
+
+namespace pallow {
+
+namespace {
+TableRect ToTableRect(const SceneRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+constexpr std::uint8_t kThoughtBubble = 2;
+}  // namespace
+
+int PlayersSequencerPuppets::SayPhrase(Seat seat, std::int16_t phrase) {
+    return players_.SayPhrase(seat, phrase);
+}
+
+void PlayersSequencerPuppets::SayPhraseText(Seat seat, std::int16_t phrase) {
+    players_.SayPhraseText(seat, phrase);
+}
+
+TableRect PlayersSequencerPuppets::InfoHitRect(Seat seat) {
+    return ToTableRect(players_.InfoHitRect(seat));
+}
+
+TableRect PlayersSequencerPuppets::InfoBubbleAnchor(Seat seat) {
+    return ToTableRect(players_.InfoBubbleAnchor(seat));
+}
+
+bool PlayersSequencerPuppets::SeatHoldsPlayer(Seat seat) { return SeatToNetPlayerIndex(seat) != -1; }
+
+bool PlayersSequencerPuppets::IsComputerSeat(Seat seat) {
+    const int row = SeatToNetPlayerIndex(seat);
+    return row != -1 && GetNetPlayerSkill(row) != 0;
+}
+
+void LocationSequencerStage::UpdateScorePanel(const ScoreArray& scores, bool partners) {
+    FormOf(frmMorwickLocation).UpdateScorePanel(scores, partners);
+}
+
+void LocationSequencerStage::HideScorePanel() { FormOf(frmMorwickLocation).HideScorePanel(); }
+
+void LocationSequencerStage::ShowGameOverBanner(std::int16_t bitmapId) {
+    const ResourceModule* program = ProgramResourceModule();
+    if (program == nullptr) return;
+    const auto picture = program->LoadBitmap(static_cast<std::uint32_t>(bitmapId));
+    const auto mask = program->LoadBitmap(static_cast<std::uint32_t>(bitmapId + kBannerMaskOffset));
+    if (!picture || !mask) return;  // a program without the banner shows only the status line
+    const Picture24 banner = Picture24FromDib(*picture);
+    const MaskPicture bannerMask = MaskFromDib(*mask);
+    const int width = location_.BackBuffer().Width();
+    const int left = (width - banner.Width()) / 2;
+    const SceneRect area{left, 200, left + banner.Width(), 220 + banner.Height()};
+    // The clean table under the banner, with the piles and the across puppet, then the banner.
+    location_.CopyPictureRect(location_.Background(), area, area);
+    const ClipRegion saved = location_.PushClipRect(area);
+    location_.DrawTrickPiles();
+    if (puppets_ != nullptr) puppets_->DrawPuppet(3);
+    location_.PopClipRect(saved);
+    const SceneRect d{left, 200, left + banner.Width(), 200 + banner.Height()};
+    location_.CompositeSprite(banner, bannerMask, false, d,
+                              SceneRect{0, 0, banner.Width(), banner.Height()});
+    location_.ShowRect(area);
+}
+
+void LocationSequencerStage::PlaySoundEffect(std::int16_t id) { pallow::PlaySoundEffect(id); }
+
+void LocationSequencerStage::PlayMainChannelSound(std::int16_t id) {
+    pallow::PlayMainChannelSound(id);
+}
+
+bool LocationSequencerStage::IsSoundChannelPlaying(int channel) {
+    return pallow::IsSoundChannelPlaying(channel);
+}
+
+void LocationSequencerStage::StopSoundChannel(int channel) { pallow::StopSoundChannel(channel); }
+
+void LocationSequencerStage::ShowInfoBubble(const std::string& text, int x, int y) {
+    if (frmBubble != nullptr)
+        frmBubble->ShowText(x, y, text, static_cast<std::uint32_t>(TickCount()), kThoughtBubble);
+}
+
+void LocationSequencerStage::HideInfoBubble() {
+    if (frmBubble != nullptr) frmBubble->hide();
+}
+
+void LocationSequencerStage::Sleep(int milliseconds) {
+    if (sleep_) {
+        sleep_(milliseconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+}  // namespace pallow

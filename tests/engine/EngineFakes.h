@@ -1,0 +1,211 @@
+#pragma once
+// Recording fakes behind the form pointers, so the hand engine runs without a window. Each fake
+// keeps what was asked of it; sequences end at the next StepSequence, except the game over, which
+// waits for a click as the real sequencer does.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
+
+namespace pallow::test {
+
+// The layout the fakes answer with (the program's default panel rectangles).
+TableRect OwnCardRect(int slot);
+TableRect BidButtonRect(int bid);
+TableRect SuitButtonRect(int suit);
+constexpr TableRect kBidPanelRect{250, 231, 361, 333};
+constexpr TableRect kTrumpPanelRect{259, 224, 349, 314};
+constexpr TableRect kAmbientRect{10, 10, 40, 40};
+// A point of the table that no element takes.
+constexpr int kEmptyX = 600;
+constexpr int kEmptyY = 20;
+
+class FakeGameHelpers : public TfrmGameHelpers {
+  public:
+    enum class Sequence { kNone, kSpeech, kGesture, kDealReveal, kScoreChange, kGameOver };
+
+    bool HandleClick(const TableInput& input) override;
+    bool IsFinished() override;
+    bool IsBusy() override;
+    void StopSequence() override;
+    void StartDealReveal(const Hand& hand, bool withDealSound) override;
+    void StartScoreChange(const ScoreArray& oldScores, const ScoreArray& newScores) override;
+    void StartSpeech(Seat seat, std::int16_t phrase, std::uint8_t expression) override;
+    void StartGestureSpeech(Seat seat, std::int16_t phrase, std::uint8_t expression) override;
+    void StartGameOver(bool localSideWon, Seat winner) override;
+    void ShowStatus(const std::string& text) override;
+    void PlaySoundEffect(std::int16_t waveId) override;
+    void PlayMainChannelSound(std::int16_t waveId) override;
+    void ShowPreviousTrick(const Trick& trick) override;
+    void RestoreSeatPuppets(bool keepPicturePuppets) override;
+
+    // One step of the running sequence: everything but the game over ends here.
+    void StepSequence();
+
+    Sequence sequence = Sequence::kNone;
+    bool previousTrickShown = false;
+    Trick previousTrick{};
+    std::string status;
+    std::vector<std::int16_t> sounds;
+    std::vector<std::int16_t> phrases;  // every phrase started, in order
+    int gameOvers = 0;
+    bool lastGameOverWon = false;
+    Seat lastGameOverWinner = 0;
+    int scoreChanges = 0;
+};
+
+class FakeLocation : public TfrmLocation {
+  public:
+    void ShowStatusText(const std::string& text) override { status = text; }
+    void EraseStatusText() override { status.clear(); }
+    void ForgetStatusText() override { status.clear(); }
+    void PlayLocationSound(int) override {}
+    void ShowAmbientFrame(int) override {}
+    TableRect GetAmbientRect() override { return kAmbientRect; }
+    TableRect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
+    void ShowOwnCard(Card card, int slot) override;
+    void RemoveOwnCard(int slot) override;
+    void SetOwnCardsShown(bool shown) override { ownShown.fill(shown); }
+    void HighlightOwnCard(int slot) override { highlighted = slot; }
+    void UnhighlightOwnCard(int) override { highlighted = -1; }
+    void ShowTrickCard(Seat position, Card card) override;
+    void ClearTrickSlots() override { trickSlots.fill(kNoCard); }
+    void ShowTrickPiles() override {}
+    void EraseTrickPiles() override {}
+    void ComposeTable() override { ++compositions; }
+
+    std::string status;
+    std::array<bool, 6> ownShown{};
+    std::array<Card, 5> trickSlots{kNoCard, kNoCard, kNoCard, kNoCard, kNoCard};
+    int highlighted = -1;
+    int compositions = 0;
+};
+
+class FakeMorwickLocation : public TfrmMorwickLocation {
+  public:
+    bool IsBidPanelShown() override { return bidPanelShown; }
+    void ShowBidPanel() override { bidPanelShown = true; }
+    void HideBidPanel() override {
+        bidPanelShown = false;
+        litBid = -1;
+    }
+    TableRect GetBidPanelRect() override { return kBidPanelRect; }
+    TableRect GetBidButtonRect(int bid) override { return BidButtonRect(bid); }
+    void HighlightBidButton(int bid) override {
+        if (bidPanelShown) litBid = bid;
+    }
+    void UnhighlightBidButton() override { litBid = -1; }
+    void ShowTrumpPanel() override { trumpPanelShown = true; }
+    void HideTrumpPanel() override { trumpPanelShown = false; }
+    TableRect GetTrumpPanelRect() override { return kTrumpPanelRect; }
+    TableRect GetSuitButtonRect(int suit) override { return SuitButtonRect(suit); }
+    void ForgetBidAndTrumpPanels() override { bidPanelShown = trumpPanelShown = false; }
+    void ForgetScorePanel() override { scorePanelShown = false; }
+    void RefreshContractPanel() override {}
+    void SetShowContractPoints(bool) override {}
+    void UpdateScorePanel(const ScoreArray& scores, bool) override {
+        scorePanel = scores;
+        scorePanelShown = true;
+    }
+    void HideScorePanel() override { scorePanelShown = false; }
+
+    bool bidPanelShown = false;
+    bool trumpPanelShown = false;
+    bool scorePanelShown = false;
+    int litBid = -1;
+    ScoreArray scorePanel{};
+};
+
+class FakePlayers : public TfrmPlayers {
+  public:
+    std::string SeatName(Seat seat, int) override {
+        return seat == 1 ? "You" : "Seat" + std::to_string(seat);
+    }
+    std::uint8_t ExpressionOf(Seat seat) override { return expressions[seat % 5]; }
+    void SetExpression(Seat seat, std::uint8_t expression) override {
+        expressions[seat % 5] = expression;
+    }
+    void ScheduleBlink(Seat) override {}
+    void ReactToCard(Seat, const Trick&) override { ++cardReactions; }
+    void ReactToTrick(Seat) override { ++trickReactions; }
+
+    std::array<std::uint8_t, 5> expressions{};
+    int cardReactions = 0;
+    int trickReactions = 0;
+};
+
+class FakeStatistics : public TfrmStatistics {
+  public:
+    void RefreshScorePad() override {}
+    void SetPlayerScore(Seat seat, std::int16_t score) override { scores[seat % 5] = score; }
+    void SetTeamScore(int team, std::int16_t score) override {
+        scores[static_cast<std::size_t>(team & 1)] = score;
+    }
+    void SetGamePoints(Seat, std::int16_t) override {}
+    void SetHighBidder(Seat seat) override { bidder = seat; }
+    void SetHighBid(BidValue value) override { bid = value; }
+    void SetPointsOfBidder(int, int) override {}
+    void SetHighPoint(int, bool) override {}
+    void SetLowPoint(int, bool) override {}
+    void SetJackPoint(int, bool) override {}
+    void SetGamePoint(int, bool) override {}
+    void SetSmudgePoint(int, bool) override {}
+    void SetShowPointsTaken(bool) override {}
+    void SetShowGamePointsTaken(bool) override {}
+    void AddTeamScoreLine(std::int16_t us, std::int16_t them) override;
+    void AddPlayerScoreLine(std::int16_t a, std::int16_t b, std::int16_t c,
+                            std::int16_t d) override;
+    void AddHandSeparator() override { history.push_back("hand"); }
+    void AddGameSeparator() override { history.push_back("game"); }
+    void AddModeChangeSeparator() override { history.push_back("mode"); }
+    void ClearHistory() override { history.clear(); }
+    bool IsHistoryEmpty() override { return history.empty(); }
+
+    ScoreArray scores{};
+    Seat bidder = 0;
+    BidValue bid = kBidNotYet;
+    std::vector<std::string> history;
+};
+
+class FakeMessageBoxes : public MessageBoxes {
+  public:
+    void ShowMessage(const std::string& text) override;
+
+    std::vector<std::string> shown;
+    // Runs while the box is open, as the window's own event loop would run timer ticks.
+    std::function<void()> whileOpen;
+};
+
+// Installs a fresh set of fakes behind the pointers and resets the globals; undone on destruction.
+class EngineFixture {
+  public:
+    EngineFixture();
+    ~EngineFixture();
+    EngineFixture(const EngineFixture&) = delete;
+    EngineFixture& operator=(const EngineFixture&) = delete;
+
+    // Moves the fake clock far enough that every pacing wait passes at its next poll.
+    void JumpClock();
+    // Sequence step, clock jump, then one game step with the input.
+    bool Step(const TableInput& input = TableInput::None());
+    // Steps with no input until the predicate holds (at most `limit` steps); true when it held.
+    bool StepUntil(const std::function<bool()>& done, int limit = 2000);
+
+    FakeGameHelpers helpers;
+    FakeLocation location;
+    FakeMorwickLocation panels;
+    FakePlayers players;
+    FakeStatistics pad;
+    FakeMessageBoxes boxes;
+    HandEngine engine;
+};
+
+// A press and release at the centre of a rectangle.
+int CentreX(const TableRect& rect);
+int CentreY(const TableRect& rect);
+
+}  // namespace pallow::test
