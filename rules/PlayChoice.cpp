@@ -115,7 +115,7 @@ bool HasLowTrumpToSave(const Hand& cards, const Trick& trick) {
     const unsigned trumpBit = SuitBit(trump);
     bool lowerInTrick = false;
     for (int seat = 1; seat <= 4; ++seat)
-        lowerInTrick |= (OffSuitMask(trick[seat], trumpBit) == 0) & (trick[seat] < lowest);
+        lowerInTrick |= OffSuitMask(trick[seat], trumpBit) == 0 && trick[seat] < lowest;
     return !lowerInTrick;
 }
 

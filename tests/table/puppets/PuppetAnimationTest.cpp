@@ -419,7 +419,9 @@ TEST_F(PuppetVoiceTest, ASeatNeverSaysTheSameClipTwiceInARow) {
     for (int i = 0; i < 5; ++i) {
         const std::int16_t channel = players_->SayPhrase(kSeatAcross, phrase::kRegret);
         EXPECT_EQ(Record(kSeatAcross).lastVoiceClip, 5010);
-        if (IsSoundOn()) EXPECT_GE(channel, 0);
+        if (IsSoundOn()) {
+            EXPECT_GE(channel, 0);
+        }
         StopAllSounds();
     }
     // No clip at all.

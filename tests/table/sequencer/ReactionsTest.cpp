@@ -320,7 +320,9 @@ TEST_F(ReactionsTest, AmbientSceneryRunsFramesOneTwoOneThenRestsAtLeastTwoSecond
     // The next run starts no earlier than 120 ticks after the previous end.
     for (const auto& [tick, frame] : ambient.frames)
         for (std::uint64_t end : ends)
-            if (tick > end && frame == 1) EXPECT_GE(tick - end, 120u) << tick;
+            if (tick > end && frame == 1) {
+                EXPECT_GE(tick - end, 120u) << tick;
+            }
 
     ambient.frames.clear();
     gGamePhase = kPhaseIdle;
