@@ -120,8 +120,6 @@ void FakeGameHelpers::ShowPreviousTrick(const Trick& trick) {
     previousTrickShown = true;
 }
 
-void FakeGameHelpers::RestoreSeatPuppets(bool) {}
-
 void FakeGameHelpers::StepSequence() {
     if (sequence != Sequence::kGameOver) sequence = Sequence::kNone;
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
+#include "engine/NullForms.h"
 
 namespace pallow::test {
 
@@ -24,7 +24,7 @@ constexpr TableRect kAmbientRect{10, 10, 40, 40};
 constexpr int kEmptyX = 600;
 constexpr int kEmptyY = 20;
 
-class FakeGameHelpers : public TfrmGameHelpers {
+class FakeGameHelpers : public NullGameHelpers {
   public:
     enum class Sequence { kNone, kSpeech, kGesture, kDealReveal, kScoreChange, kGameOver };
 
@@ -41,7 +41,6 @@ class FakeGameHelpers : public TfrmGameHelpers {
     void PlaySoundEffect(std::int16_t waveId) override;
     void PlayMainChannelSound(std::int16_t waveId) override;
     void ShowPreviousTrick(const Trick& trick) override;
-    void RestoreSeatPuppets(bool keepPicturePuppets) override;
 
     // One step of the running sequence: everything but the game over ends here.
     void StepSequence();
@@ -58,13 +57,11 @@ class FakeGameHelpers : public TfrmGameHelpers {
     int scoreChanges = 0;
 };
 
-class FakeLocation : public TfrmLocation {
+class FakeLocation : public NullLocation {
   public:
     void ShowStatusText(const std::string& text) override { status = text; }
     void EraseStatusText() override { status.clear(); }
     void ForgetStatusText() override { status.clear(); }
-    void PlayLocationSound(int) override {}
-    void ShowAmbientFrame(int) override {}
     TableRect GetAmbientRect() override { return kAmbientRect; }
     TableRect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
     void ShowOwnCard(Card card, int slot) override;
@@ -74,8 +71,6 @@ class FakeLocation : public TfrmLocation {
     void UnhighlightOwnCard(int) override { highlighted = -1; }
     void ShowTrickCard(Seat position, Card card) override;
     void ClearTrickSlots() override { trickSlots.fill(kNoCard); }
-    void ShowTrickPiles() override {}
-    void EraseTrickPiles() override {}
     void ComposeTable() override { ++compositions; }
 
     std::string status;
@@ -85,7 +80,7 @@ class FakeLocation : public TfrmLocation {
     int compositions = 0;
 };
 
-class FakeMorwickLocation : public TfrmMorwickLocation {
+class FakeMorwickLocation : public NullMorwickLocation {
   public:
     bool IsBidPanelShown() override { return bidPanelShown; }
     void ShowBidPanel() override { bidPanelShown = true; }
@@ -105,8 +100,6 @@ class FakeMorwickLocation : public TfrmMorwickLocation {
     TableRect GetSuitButtonRect(int suit) override { return SuitButtonRect(suit); }
     void ForgetBidAndTrumpPanels() override { bidPanelShown = trumpPanelShown = false; }
     void ForgetScorePanel() override { scorePanelShown = false; }
-    void RefreshContractPanel() override {}
-    void SetShowContractPoints(bool) override {}
     void UpdateScorePanel(const ScoreArray& scores, bool) override {
         scorePanel = scores;
         scorePanelShown = true;
@@ -120,7 +113,7 @@ class FakeMorwickLocation : public TfrmMorwickLocation {
     ScoreArray scorePanel{};
 };
 
-class FakePlayers : public TfrmPlayers {
+class FakePlayers : public NullPlayers {
   public:
     std::string SeatName(Seat seat, int) override {
         return seat == 1 ? "You" : "Seat" + std::to_string(seat);
@@ -129,7 +122,6 @@ class FakePlayers : public TfrmPlayers {
     void SetExpression(Seat seat, std::uint8_t expression) override {
         expressions[seat % 5] = expression;
     }
-    void ScheduleBlink(Seat) override {}
     void ReactToCard(Seat, const Trick&) override { ++cardReactions; }
     void ReactToTrick(Seat) override { ++trickReactions; }
 
@@ -138,24 +130,14 @@ class FakePlayers : public TfrmPlayers {
     int trickReactions = 0;
 };
 
-class FakeStatistics : public TfrmStatistics {
+class FakeStatistics : public NullStatistics {
   public:
-    void RefreshScorePad() override {}
     void SetPlayerScore(Seat seat, std::int16_t score) override { scores[seat % 5] = score; }
     void SetTeamScore(int team, std::int16_t score) override {
         scores[static_cast<std::size_t>(team & 1)] = score;
     }
-    void SetGamePoints(Seat, std::int16_t) override {}
     void SetHighBidder(Seat seat) override { bidder = seat; }
     void SetHighBid(BidValue value) override { bid = value; }
-    void SetPointsOfBidder(int, int) override {}
-    void SetHighPoint(int, bool) override {}
-    void SetLowPoint(int, bool) override {}
-    void SetJackPoint(int, bool) override {}
-    void SetGamePoint(int, bool) override {}
-    void SetSmudgePoint(int, bool) override {}
-    void SetShowPointsTaken(bool) override {}
-    void SetShowGamePointsTaken(bool) override {}
     void AddTeamScoreLine(std::int16_t us, std::int16_t them) override;
     void AddPlayerScoreLine(std::int16_t a, std::int16_t b, std::int16_t c,
                             std::int16_t d) override;
@@ -171,7 +153,7 @@ class FakeStatistics : public TfrmStatistics {
     std::vector<std::string> history;
 };
 
-class FakeMessageBoxes : public MessageBoxes {
+class FakeMessageBoxes : public NullMessageBoxes {
   public:
     void ShowMessage(const std::string& text) override;
 

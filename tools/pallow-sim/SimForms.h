@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/EngineForms.h"
+#include "engine/NullForms.h"
 
 namespace pallow::sim {
 
@@ -14,7 +14,7 @@ TableRect OwnCardRect(int slot);
 constexpr int kEmptyX = 600;
 constexpr int kEmptyY = 20;
 
-class SimGameHelpers : public TfrmGameHelpers {
+class SimGameHelpers : public NullGameHelpers {
   public:
     bool HandleClick(const TableInput& input) override;
     bool IsFinished() override { return !running_ || gameOver_; }
@@ -28,13 +28,10 @@ class SimGameHelpers : public TfrmGameHelpers {
     void StartGestureSpeech(Seat, std::int16_t, std::uint8_t) override { running_ = true; }
     void StartGameOver(bool, Seat) override { running_ = gameOver_ = true; }
     void ShowStatus(const std::string& text) override { status = text; }
-    void PlaySoundEffect(std::int16_t) override {}
-    void PlayMainChannelSound(std::int16_t) override {}
     void ShowPreviousTrick(const Trick&) override {
         StopSequence();
         previousTrick_ = true;
     }
-    void RestoreSeatPuppets(bool) override {}
 
     void StepSequence();
 
@@ -46,30 +43,18 @@ class SimGameHelpers : public TfrmGameHelpers {
     bool previousTrick_ = false;
 };
 
-class SimLocation : public TfrmLocation {
+class SimLocation : public NullLocation {
   public:
     void ShowStatusText(const std::string& text) override { status = text; }
     void EraseStatusText() override { status.clear(); }
     void ForgetStatusText() override { status.clear(); }
-    void PlayLocationSound(int) override {}
-    void ShowAmbientFrame(int) override {}
     TableRect GetAmbientRect() override { return {10, 10, 40, 40}; }
     TableRect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
-    void ShowOwnCard(Card, int) override {}
-    void RemoveOwnCard(int) override {}
-    void SetOwnCardsShown(bool) override {}
-    void HighlightOwnCard(int) override {}
-    void UnhighlightOwnCard(int) override {}
-    void ShowTrickCard(Seat, Card) override {}
-    void ClearTrickSlots() override {}
-    void ShowTrickPiles() override {}
-    void EraseTrickPiles() override {}
-    void ComposeTable() override {}
 
     std::string status;
 };
 
-class SimMorwickLocation : public TfrmMorwickLocation {
+class SimMorwickLocation : public NullMorwickLocation {
   public:
     bool IsBidPanelShown() override { return bidPanelShown; }
     void ShowBidPanel() override { bidPanelShown = true; }
@@ -78,8 +63,6 @@ class SimMorwickLocation : public TfrmMorwickLocation {
     TableRect GetBidButtonRect(int bid) override {
         return {260 + 10 * bid, 240, 265 + 10 * bid, 250};
     }
-    void HighlightBidButton(int) override {}
-    void UnhighlightBidButton() override {}
     void ShowTrumpPanel() override { trumpPanelShown = true; }
     void HideTrumpPanel() override { trumpPanelShown = false; }
     TableRect GetTrumpPanelRect() override { return {259, 224, 349, 314}; }
@@ -87,17 +70,12 @@ class SimMorwickLocation : public TfrmMorwickLocation {
         return {270 + 20 * suit, 230, 285 + 20 * suit, 250};
     }
     void ForgetBidAndTrumpPanels() override { bidPanelShown = trumpPanelShown = false; }
-    void ForgetScorePanel() override {}
-    void RefreshContractPanel() override {}
-    void SetShowContractPoints(bool) override {}
-    void UpdateScorePanel(const ScoreArray&, bool) override {}
-    void HideScorePanel() override {}
 
     bool bidPanelShown = false;
     bool trumpPanelShown = false;
 };
 
-class SimPlayers : public TfrmPlayers {
+class SimPlayers : public NullPlayers {
   public:
     std::string SeatName(Seat seat, int) override {
         return seat == 1 ? "You" : "Seat " + std::to_string(seat);
@@ -106,30 +84,13 @@ class SimPlayers : public TfrmPlayers {
     void SetExpression(Seat seat, std::uint8_t expression) override {
         expressions_[seat % 5] = expression;
     }
-    void ScheduleBlink(Seat) override {}
-    void ReactToCard(Seat, const Trick&) override {}
-    void ReactToTrick(Seat) override {}
 
   private:
     std::uint8_t expressions_[5] = {};
 };
 
-class SimStatistics : public TfrmStatistics {
+class SimStatistics : public NullStatistics {
   public:
-    void RefreshScorePad() override {}
-    void SetPlayerScore(Seat, std::int16_t) override {}
-    void SetTeamScore(int, std::int16_t) override {}
-    void SetGamePoints(Seat, std::int16_t) override {}
-    void SetHighBidder(Seat) override {}
-    void SetHighBid(BidValue) override {}
-    void SetPointsOfBidder(int, int) override {}
-    void SetHighPoint(int, bool) override {}
-    void SetLowPoint(int, bool) override {}
-    void SetJackPoint(int, bool) override {}
-    void SetGamePoint(int, bool) override {}
-    void SetSmudgePoint(int, bool) override {}
-    void SetShowPointsTaken(bool) override {}
-    void SetShowGamePointsTaken(bool) override {}
     void AddTeamScoreLine(std::int16_t, std::int16_t) override { ++lines_; }
     void AddPlayerScoreLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override {
         ++lines_;
@@ -144,7 +105,7 @@ class SimStatistics : public TfrmStatistics {
     long lines_ = 0;
 };
 
-class SimMessageBoxes : public MessageBoxes {
+class SimMessageBoxes : public NullMessageBoxes {
   public:
     void ShowMessage(const std::string& text) override {
         last = text;

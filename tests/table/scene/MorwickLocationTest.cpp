@@ -5,6 +5,7 @@
 
 #include "table/scene/LocationFixture.h"
 #include "table/TableTestSupport.h"
+#include "engine/NullForms.h"
 #include "platform/ResourceModule.h"
 #include "resources/ProgramResources.h"
 #include "rules/GameState.h"
@@ -26,17 +27,12 @@ using testing::WindowImage;
 namespace tf = testing::table_fixture;
 
 // Seat names as the puppets' form gives them.
-class NamedSeats : public TfrmPlayers {
+class NamedSeats : public NullPlayers {
   public:
     std::string SeatName(Seat seat, int mode) override {
         static const char* const shortNames[] = {"", "Me", "Ada", "Bo", "Cy"};
         return mode == kSeatNameShort ? shortNames[seat] : "Player";
     }
-    std::uint8_t ExpressionOf(Seat) override { return kExpressionNone; }
-    void SetExpression(Seat, std::uint8_t) override {}
-    void ScheduleBlink(Seat) override {}
-    void ReactToCard(Seat, const Trick&) override {}
-    void ReactToTrick(Seat) override {}
 };
 
 Picture24 ProgramPicture(int id) {

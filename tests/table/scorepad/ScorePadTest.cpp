@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <string>
 
-#include "engine/EngineForms.h"
+#include "engine/NullForms.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "table/scorepad/ScorePadModel.h"
@@ -361,7 +361,7 @@ class WidgetsEnvironment : public ::testing::Environment {
 };
 const auto* const kWidgetsEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 
-class NamedSeats : public TfrmPlayers {
+class NamedSeats : public NullPlayers {
   public:
     Names names = {"", "You", "<b>Bob</b>", "Chlo\u00e9", "Dranko"};
     int lastMode = -1;
@@ -369,11 +369,6 @@ class NamedSeats : public TfrmPlayers {
         lastMode = mode;
         return seat <= 4 ? names[seat] : std::string();
     }
-    std::uint8_t ExpressionOf(Seat) override { return kExpressionNone; }
-    void SetExpression(Seat, std::uint8_t) override {}
-    void ScheduleBlink(Seat) override {}
-    void ReactToCard(Seat, const Trick&) override {}
-    void ReactToTrick(Seat) override {}
 };
 
 class ScorePadWindowTest : public ::testing::Test {

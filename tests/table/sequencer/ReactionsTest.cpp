@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "table/sequencer/SequencerFakes.h"
+#include "engine/NullForms.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -17,7 +18,7 @@ namespace pallow {
 namespace {
 
 // Records the remarks the reactions start.
-class RemarkRecorder : public TfrmGameHelpers {
+class RemarkRecorder : public NullGameHelpers {
   public:
     struct Remark {
         bool gesture;
@@ -33,42 +34,13 @@ class RemarkRecorder : public TfrmGameHelpers {
     void StartGestureSpeech(Seat s, std::int16_t p, std::uint8_t e) override {
         remarks.push_back({true, s, p, e});
     }
-    bool HandleClick(const TableInput&) override { return false; }
-    bool IsFinished() override { return true; }
-    bool IsBusy() override { return false; }
-    void StopSequence() override {}
-    void StartDealReveal(const Hand&, bool) override {}
-    void StartScoreChange(const ScoreArray&, const ScoreArray&) override {}
-    void StartGameOver(bool, Seat) override {}
-    void ShowStatus(const std::string&) override {}
-    void PlaySoundEffect(std::int16_t) override {}
-    void PlayMainChannelSound(std::int16_t) override {}
-    void ShowPreviousTrick(const Trick&) override {}
-    void RestoreSeatPuppets(bool) override {}
 };
 
 // Records the ambient frames drawn.
-class AmbientRecorder : public TfrmLocation {
+class AmbientRecorder : public NullLocation {
   public:
     std::vector<std::pair<std::uint64_t, int>> frames;
     void ShowAmbientFrame(int frame) override { frames.push_back({TickCount(), frame}); }
-
-    void ShowStatusText(const std::string&) override {}
-    void EraseStatusText() override {}
-    void ForgetStatusText() override {}
-    void PlayLocationSound(int) override {}
-    TableRect GetAmbientRect() override { return {}; }
-    TableRect GetOwnCardRect(int) override { return {}; }
-    void ShowOwnCard(Card, int) override {}
-    void RemoveOwnCard(int) override {}
-    void SetOwnCardsShown(bool) override {}
-    void HighlightOwnCard(int) override {}
-    void UnhighlightOwnCard(int) override {}
-    void ShowTrickCard(Seat, Card) override {}
-    void ClearTrickSlots() override {}
-    void ShowTrickPiles() override {}
-    void EraseTrickPiles() override {}
-    void ComposeTable() override {}
 };
 
 constexpr int kSpades = 0;
