@@ -1,10 +1,14 @@
 #pragma once
 // Fakes the table tests share: the window the scene is shown in, and a catcher of error boxes.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "platform/ErrorBox.h"
+#include "support/ScenePixels.h"
+#include "table/scene/Location.h"
 #include "table/scene/Scene.h"
 
 namespace pallow::testing {
@@ -29,6 +33,14 @@ public:
         ++widthSettings;
     }
 };
+
+// What the window shows equals a fresh composition of the whole table.
+inline ::testing::AssertionResult WindowShowsTheTable(const WindowImage& window,
+                                                      LocationForm& location) {
+    const Picture24 shown = window.window;
+    location.ComposeTable();
+    return SamePixels(shown, location.BackBuffer());
+}
 
 // Collects the texts of error boxes while it lives.
 class ErrorBoxes {

@@ -132,13 +132,7 @@ class PuppetAnimationTest : public ::testing::Test {
 
     // What the window shows equals a fresh composition of the whole table.
     void ExpectWindowShowsTheTable(const char* after) {
-        const Picture24 shown = window_.window;
-        location_->ComposeTable();
-        int differing = 0;
-        for (int y = 0; y < shown.Height(); ++y)
-            for (int x = 0; x < shown.Width(); ++x)
-                if (shown.PixelAt(x, y) != location_->BackBuffer().PixelAt(x, y)) ++differing;
-        EXPECT_EQ(differing, 0) << "after " << after;
+        EXPECT_TRUE(WindowShowsTheTable(window_, *location_)) << "after " << after;
     }
 
     std::filesystem::path folder_;

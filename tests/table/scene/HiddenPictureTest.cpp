@@ -131,8 +131,8 @@ TEST_F(HiddenPictureTest, SceneLoadsLayItCentredOnBothLayers) {
         CompositeSprite(expected, expected.Bounds(), picture, mask, true,
                         {c.left, c.top, c.left + kPictureWidth, c.top + kPictureHeight},
                         picture.Bounds());
-        EXPECT_TRUE(form.Background() == expected);
-        EXPECT_TRUE(form.BackBuffer() == expected);
+        EXPECT_TRUE(SamePixels(form.Background(), expected));
+        EXPECT_TRUE(SamePixels(form.BackBuffer(), expected));
         EXPECT_NE(form.Background().PixelAt(c.width / 2, c.height / 2),
                   plain.PixelAt(c.width / 2, c.height / 2));
         if (c.left > 0) {
@@ -145,8 +145,8 @@ TEST_F(HiddenPictureTest, SceneLoadsLayItCentredOnBothLayers) {
 
         gHiddenPicture = 0;
         form.LoadScene();
-        EXPECT_TRUE(form.Background() == plain);
-        EXPECT_TRUE(form.BackBuffer() == plain);
+        EXPECT_TRUE(SamePixels(form.Background(), plain));
+        EXPECT_TRUE(SamePixels(form.BackBuffer(), plain));
     }
 }
 

@@ -88,11 +88,7 @@ class MorwickLocationTest : public ::testing::Test {
     }
 
     // What the window shows equals a fresh composition of the whole table.
-    void ExpectWindowShowsTheTable() {
-        const Picture24 shown = window_.window;
-        form_->ComposeTable();
-        EXPECT_TRUE(shown == form_->BackBuffer());
-    }
+    void ExpectWindowShowsTheTable() { EXPECT_TRUE(WindowShowsTheTable(window_, *form_)); }
 
     // Pixels of r by kind of ink.
     struct Inks {
@@ -364,7 +360,7 @@ TEST_F(MorwickLocationTest, ContractPanelWritesTheHighBiddersNameAndBid) {
                       panel.top + 24, kContractInk, plain);
         gBids[2] = bid;
         panels_->DrawContractPanel();
-        EXPECT_TRUE(expected.BackBuffer == form_->BackBuffer()) << text;
+        EXPECT_TRUE(SamePixels(expected.BackBuffer, form_->BackBuffer())) << text;
         EXPECT_FALSE(
             CountInks(SceneRect{panel.left + 10, panel.top + 24, panel.right - 4, panel.top + 38})
                 .dark == 0);
@@ -421,7 +417,7 @@ TEST_F(MorwickLocationTest, BlankScoreLeavesItsEntryEmpty) {
     // The full redraw draws what was shown last; hiding gives the scene back.
     const Picture24 before = form_->BackBuffer();
     form_->ComposeTable();
-    EXPECT_TRUE(before == form_->BackBuffer());
+    EXPECT_TRUE(SamePixels(before, form_->BackBuffer()));
     panels_->HideScorePanel();
     EXPECT_FALSE(panels_->IsScorePanelShown());
     EXPECT_EQ(At(panel.left + 50, panel.top + 20), tf::kBackground);

@@ -69,21 +69,7 @@ protected:
 
     // Compares what the window shows with a fresh composition of the whole table.
     void ExpectWindowShowsTheTable(const char* after) {
-        const Picture24 shown = window_.window;
-        form_->ComposeTable();
-        const Picture24& full = form_->BackBuffer();
-        ASSERT_EQ(shown.Width(), full.Width());
-        int differing = 0;
-        SceneRect box{full.Width(), full.Height(), 0, 0};
-        for (int y = 0; y < full.Height(); ++y)
-            for (int x = 0; x < full.Width(); ++x)
-                if (shown.PixelAt(x, y) != full.PixelAt(x, y)) {
-                    ++differing;
-                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                           std::max(box.bottom, y + 1)};
-                }
-        EXPECT_EQ(differing, 0) << "after " << after << ", within " << box.left << "," << box.top
-                                << " .. " << box.right << "," << box.bottom;
+        EXPECT_TRUE(WindowShowsTheTable(window_, *form_)) << "after " << after;
     }
 
     std::filesystem::path folder_;
