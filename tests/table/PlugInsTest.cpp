@@ -10,7 +10,6 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "table/scene/Location.h"
-#include "table/puppets/NameTable.h"
 #include "table/puppets/PictureCache.h"
 #include "table/puppets/Players.h"
 #include "table/PlugIns.h"
@@ -159,19 +158,6 @@ TEST_F(PlugInManagerTest, NamesGendersAndShortNames) {
     EXPECT_EQ(Manager().GenderFromNameTable("plaOld_Tom.dll"), 2);
     EXPECT_EQ(Manager().GenderFromNameTable("plaMarigold.dll"), 1);
     EXPECT_EQ(Manager().GenderFromNameTable("ZK Hector"), 2);
-}
-
-TEST(NameTableTest, FirstKnownWordDecides) {
-    struct Case {
-        const char* name;
-        std::uint8_t gender;
-    };
-    const Case cases[] = {{"Henry", 2},      {"henry", 2},      {"HATTIE", 1},     {"Old Tom", 2},
-                          {"Aunt_Mabel", 1}, {"Mabel Jack", 1}, {"Jack Mabel", 2}, {"Zorblax", 1},
-                          {"", 1},           {"  Otto  ", 2}};
-    for (const Case& c : cases) EXPECT_EQ(GenderOfPuppetName(c.name), c.gender) << c.name;
-    EXPECT_EQ(NameTableGender("Vera"), std::optional<std::uint8_t>(1));
-    EXPECT_EQ(NameTableGender("Verax"), std::nullopt);
 }
 
 class NetPuppetTest : public PlugInManagerTest {

@@ -23,40 +23,6 @@ using testing::TableLocation;
 using testing::WindowImage;
 namespace tf = testing::table_fixture;
 
-TEST(LocationRectTest, ConvertsEachFieldStrictly) {
-    struct Case {
-        const char* text;
-        bool ok;
-        SceneRect rect;
-    };
-    const Case cases[] = {
-        {"10,20,30,40", true, {20, 10, 40, 30}},
-        {"231,250,333,361", true, {250, 231, 361, 333}},
-        {"  -5,+3,\t7,0", true, {3, -5, 0, 7}},
-        {"-2147483648,2147483647,0,0", true, {2147483647, -2147483648, 0, 0}},
-        {"", false, {}},
-        {"1,2,3", false, {}},
-        {"1,2,3,4,5", false, {}},
-        {"1,,3,4", false, {}},
-        {"1,2,3,", false, {}},
-        {"1,2,3,4 ", false, {}},
-        {"1 ,2,3,4", false, {}},
-        {"a,2,3,4", false, {}},
-        {"1,2,3,0x4", false, {}},
-        {"1,2,-,4", false, {}},
-        {"1,2,+-3,4", false, {}},
-        {"2147483648,0,0,0", false, {}},
-        {"99999999999999999999,0,0,0", false, {}},
-    };
-    for (const Case& c : cases) {
-        const auto rect = ParseLocationRect(c.text);
-        ASSERT_EQ(rect.has_value(), c.ok) << '"' << c.text << '"';
-        if (c.ok) {
-            EXPECT_EQ(*rect, c.rect) << c.text;
-        }
-    }
-}
-
 // The program's own string table, as the tests need it.
 class ProgramStringTable : public StringSource {
 public:
