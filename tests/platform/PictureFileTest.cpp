@@ -220,7 +220,7 @@ TEST(PictureFileTest, FilesAreReadByTheirExtensionWithinTheSizeLimit) {
         {"noextension", PictureFileKind::Other}};
     for (const Kind& k : kinds) EXPECT_EQ(PictureFileKindOf(k.name), k.kind) << k.name;
 
-    const auto folder = std::filesystem::temp_directory_path() / "pallow-picture-file-test";
+    const auto folder = std::filesystem::path(PALLOW_TEST_WORK_DIR) / "picture-file-test";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {

@@ -124,7 +124,7 @@ std::filesystem::path FreshFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "pallow-table-tests" / test / name;
+        std::filesystem::path(PALLOW_TEST_WORK_DIR) / test / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
