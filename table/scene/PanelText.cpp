@@ -1,7 +1,6 @@
 #include "table/scene/PanelText.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,17 +10,18 @@
 #include <stdexcept>
 
 #include "table/windows/GuiApplication.h"
+#include "table/windows/ProgramFonts.h"
 
 namespace pallow {
 
 namespace {
 
-QFont LoadFont(const char* resource, int pixels, bool bold) {
+QFont LoadFont(ProgramFont face, const char* file, int pixels, bool bold) {
     EnsureGuiApplication("panel text");
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(resource));
-    if (id < 0)
-        throw std::runtime_error(std::string("the program's font ") + resource + " is missing");
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    const QString family = ProgramFontFamily(face);
+    if (family.isEmpty())
+        throw std::runtime_error(std::string("the program's font ") + file + " is missing");
+    QFont font(family);
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setStyleStrategy(QFont::NoFontMerging);
@@ -29,8 +29,10 @@ QFont LoadFont(const char* resource, int pixels, bool bold) {
 }
 
 const QFont& PanelFont(PanelFace face) {
-    static const QFont plain = LoadFont(":/fonts/DejaVuSans.ttf", kPlainFacePixels, false);
-    static const QFont bold = LoadFont(":/fonts/DejaVuSans-Bold.ttf", kBoldFacePixels, true);
+    static const QFont plain =
+        LoadFont(ProgramFont::kSans, "DejaVuSans.ttf", kPlainFacePixels, false);
+    static const QFont bold =
+        LoadFont(ProgramFont::kSansBold, "DejaVuSans-Bold.ttf", kBoldFacePixels, true);
     return face == PanelFace::kBold ? bold : plain;
 }
 

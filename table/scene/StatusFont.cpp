@@ -1,7 +1,6 @@
 #include "table/scene/StatusFont.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 
 #include "table/windows/GuiApplication.h"
+#include "table/windows/ProgramFonts.h"
 
 namespace pallow {
 
@@ -20,9 +20,10 @@ constexpr int kStatusFontPixels = 11;  // a line fits the banner's 15-pixel box
 const QFont& StatusFont() {
     static const QFont font = [] {
         EnsureGuiApplication("table text");
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
-        if (id < 0) throw std::runtime_error("the program's font DejaVuSans.ttf is missing");
-        QFont f(QFontDatabase::applicationFontFamilies(id).value(0));
+        const QString family = ProgramFontFamily(ProgramFont::kSans);
+        if (family.isEmpty())
+            throw std::runtime_error("the program's font DejaVuSans.ttf is missing");
+        QFont f(family);
         f.setPixelSize(kStatusFontPixels);
         f.setStyleStrategy(QFont::NoFontMerging);
         return f;

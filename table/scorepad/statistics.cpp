@@ -1,7 +1,6 @@
 #include "table/scorepad/statistics.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 
 #include "rules/GameState.h"
 #include "rules/Rules.h"
+#include "table/windows/ProgramFonts.h"
 
 namespace pallow {
 
@@ -98,21 +98,17 @@ struct PadFonts {
     QFont history;
 };
 
-QString LoadFamily(const QString& resource, const QString& fallback) {
-    const int id = QFontDatabase::addApplicationFont(resource);
-    const QStringList families =
-        id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
-    return families.isEmpty() ? fallback : families.first();
+QString FamilyOr(ProgramFont font, const QString& fallback) {
+    const QString family = ProgramFontFamily(font);
+    return family.isEmpty() ? fallback : family;
 }
 
 const PadFonts& Fonts() {
     static const PadFonts fonts = [] {
         PadFonts f;
-        const QString sans =
-            LoadFamily(QStringLiteral(":/fonts/DejaVuSans.ttf"), QStringLiteral("DejaVu Sans"));
-        LoadFamily(QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"), sans);
-        const QString mono = LoadFamily(QStringLiteral(":/fonts/DejaVuSansMono.ttf"),
-                                        QStringLiteral("DejaVu Sans Mono"));
+        const QString sans = FamilyOr(ProgramFont::kSans, QStringLiteral("DejaVu Sans"));
+        ProgramFontFamily(ProgramFont::kSansBold);  // the headings' bold face
+        const QString mono = FamilyOr(ProgramFont::kSansMono, QStringLiteral("DejaVu Sans Mono"));
         f.text = QFont(sans);
         f.text.setPixelSize(kTextPixels);
         f.heading = f.text;

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -16,6 +15,7 @@
 
 #include "prefs/Preferences.h"
 #include "rules/TickClock.h"
+#include "table/windows/ProgramFonts.h"
 
 namespace pallow {
 
@@ -33,10 +33,8 @@ constexpr int kTabStopChars = 8;    // tabs expand to eight average characters
 // The program's own font, so bubbles look the same everywhere.
 const QFont& BubbleFont() {
     static const QFont font = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
-        const QStringList families =
-            id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
-        QFont f(families.value(0, QStringLiteral("DejaVu Sans")));
+        const QString family = ProgramFontFamily(ProgramFont::kSans);
+        QFont f(family.isEmpty() ? QStringLiteral("DejaVu Sans") : family);
         f.setPixelSize(kFontPixels);
         f.setStyleStrategy(QFont::NoFontMerging);
         return f;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QScreen>
@@ -14,13 +13,13 @@
 #include "prefs/Preferences.h"
 #include "rules/TickClock.h"
 #include "table/windows/FormBubble.h"
+#include "table/windows/ProgramFonts.h"
 
 namespace pallow {
 namespace {
 
 int LineHeight() {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans.ttf"));
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    QFont font(ProgramFontFamily(ProgramFont::kSans));
     font.setPixelSize(11);
     font.setStyleStrategy(QFont::NoFontMerging);
     return QFontMetrics(font).height();
