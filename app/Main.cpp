@@ -1,7 +1,6 @@
 #include "app/Main.h"
 
 #include "app/LockKeys.h"
-#include "app/MainSounds.h"
 #include "app/ProgramVersion.h"
 
 #include <QApplication>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ResourceIds.h"
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
@@ -39,6 +39,7 @@
 #include "table/windows/FormBubble.h"
 #include "table/sequencer/gamehelpers.h"
 #include "table/scene/Location.h"
+#include "table/scene/SoundEffects.h"
 #include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
 #include "table/sequencer/ReactionTables.h"
@@ -629,7 +630,7 @@ void Tfrmmain::GameTick() {
     StepGame(TableInput::None());
     const std::uint64_t now = TickCount();
     if (now >= nextPulseTime_ && AnySoundPlaying()) {
-        PlayMainPulse();
+        PlaySoundEffect(kSoundPulse);
         nextPulseTime_ = now + 5;
     }
     if (FormsReady() && forms_.helpers != nullptr && !forms_.helpers->IsBusy() && !closed_ &&
@@ -700,7 +701,7 @@ void Tfrmmain::FormClose() {
     StopAllSounds();
     // Leaving for another program, the closing sound is skipped.
     if (gLeavingForProgram == 0) {
-        PlayMainClosingSound();
+        PlayMainChannelSound(kSoundExit);
         // Ten ticks for the closing sound, bounded in real time too (the clock may be a test's).
         const std::uint64_t until = TickCount() + 10;
         for (int i = 0; i < 17 && TickCount() < until && IsSoundOn(); ++i) QThread::msleep(10);

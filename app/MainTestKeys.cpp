@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
 #include "app/Main.h"
 #include "rules/GameState.h"
@@ -73,8 +74,7 @@ void Tfrmmain::HandleTestKey(int virtualKey) {
                 case 'C':
                 case 'D':
                 case 'E':
-                    helpers.RunGestureSpeech(static_cast<Seat>(2 + virtualKey - 'C'),
-                                             phrase::kNone);
+                    helpers.RunGestureSpeech(static_cast<Seat>(2 + virtualKey - 'C'), kPhraseNone);
                     break;
                 case 'F':
                 case 'G':
@@ -85,11 +85,11 @@ void Tfrmmain::HandleTestKey(int virtualKey) {
                 case 'J':
                 case 'K':
                     testSeat_ = static_cast<Seat>(2 + virtualKey - 'I');
-                    helpers.RunGestureSpeech(testSeat_, phrase::kNone);
+                    helpers.RunGestureSpeech(testSeat_, kPhraseNone);
                     break;
                 case 'L':
-                    helpers.RunGestureSpeech(testSeat_, PercentChance(50) ? phrase::kExclamation
-                                                                          : phrase::kGameLost);
+                    helpers.RunGestureSpeech(testSeat_,
+                                             PercentChance(50) ? kPhraseExclaim : kPhraseGameLost);
                     break;
                 case 'M':
                     helpers.MouthBurst(testSeat_);

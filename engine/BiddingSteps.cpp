@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/ResourceIds.h"
 #include "engine/HandEngine.h"
 #include "engine/NetworkHandSteps.h"
 #include "net/NetPlayers.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr std::uint8_t kNoSuit = 255;
 constexpr std::uint32_t kTutorRefreshTicks = 30;
-constexpr std::int16_t kPhrasePass = 790;
-constexpr std::int16_t kPhraseSmudge = 1150;
-constexpr std::int16_t kPhrasePartnerCheers = 60;
 
 constexpr int kBidButtons[] = {kBidPass, kBidTwo, kBidThree, kBidFour, kBidSmudge};
 
@@ -198,16 +196,16 @@ void HandEngine::RecordSoloBid(Seat seat, BidValue bid) {
     RecordBid(seat, bid);
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
     if (seat >= 2 && seat <= 4) {
-        std::int16_t phrase = static_cast<std::int16_t>(100 + 10 * bid);
+        std::int16_t phrase = static_cast<std::int16_t>(kPhraseBidBase + 10 * bid);
         if (bid == kBidPass) phrase = kPhrasePass;
-        if (bid == kBidSmudge) phrase = kPhraseSmudge;
+        if (bid == kBidSmudge) phrase = kPhraseSmudgeBid;
         if (bid > kBidThree) {
             helpers.StartGestureSpeech(seat, phrase, kExpressionNone);
         } else {
             helpers.StartSpeech(seat, phrase, kExpressionNone);
         }
     } else if (seat == 1 && bid > kBidThree && gRules.partners && PercentChance(75)) {
-        helpers.StartGestureSpeech(kSeatAcross, kPhrasePartnerCheers, kExpressionNone);
+        helpers.StartGestureSpeech(kSeatAcross, kPhraseExclaim, kExpressionNone);
     }
 }
 

@@ -41,10 +41,6 @@ constexpr HandResult kResultTheyWereSet = 25;
 constexpr HandResult kResultTheyMadeFour = 26;
 constexpr HandResult kResultNone = 27;
 
-// Sound effects the engine plays.
-constexpr std::int16_t kSoundCardLands = 9129;
-constexpr std::int16_t kSoundRefusal = 9131;
-
 constexpr std::uint8_t kNoActingSeat = 255;
 constexpr std::size_t kPromptTextLimit = 255;  // prompts keep at most 255 characters
 

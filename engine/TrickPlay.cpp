@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/ResourceIds.h"
 #include "engine/HandEngine.h"
 #include "net/NetPlayers.h"
 #include "prefs/Preferences.h"
@@ -122,7 +123,7 @@ void HandEngine::MoveCardToTrick(Seat seat) {
     TfrmLocation& table = FormOf(frmLocation);
     if (seat == 1) table.RemoveOwnCard(ChosenSlot);
     table.ShowTrickCard(seat, card);
-    FormOf(frmGameHelpers).PlayMainChannelSound(kSoundCardLands);
+    FormOf(frmGameHelpers).PlayMainChannelSound(kSoundCard);
     gSeatToPlay = NextSeat(gSeatToPlay);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "common/TextCodec.h"
+
 namespace pallow {
 
 namespace {

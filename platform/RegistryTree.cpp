@@ -1,5 +1,7 @@
 #include "platform/RegistryTree.h"
 
+#include "common/TextCodec.h"
+
 namespace pallow {
 
 namespace {
@@ -26,35 +28,6 @@ std::string FoldRegistryName(std::string_view name) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return folded;
-}
-
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(pos);
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    std::uint32_t point;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        point = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        point = lead & 0x0f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() - pos < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char c = byte(pos + i);
-        if ((c & 0xc0) != 0x80) return 0;
-        point = (point << 6) | (c & 0x3f);
-    }
-    if (length == 3 && (point < 0x800 || (point >= 0xd800 && point <= 0xdfff))) return 0;
-    if (length == 4 && (point < 0x10000 || point > 0x10ffff)) return 0;
-    return length;
 }
 
 bool IsValidRegistryKeyName(std::string_view name) {

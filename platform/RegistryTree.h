@@ -37,10 +37,6 @@ struct RegistryValue {
 // Names compare case-insensitively like the platform's; only ASCII letters are folded.
 std::string FoldRegistryName(std::string_view name);
 
-// The length of the well-formed UTF-8 sequence starting at text[pos], or 0 when there is none
-// (a stray, overlong, surrogate or out-of-range sequence).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
-
 // A key name: 1..255 bytes of UTF-8 with no backslash and no control character.
 bool IsValidRegistryKeyName(std::string_view name);
 // A value name: up to 16383 bytes without a zero byte (empty is the key's unnamed value).

@@ -1,6 +1,6 @@
 #include "prefs/PlayerIdentity.h"
 
-#include "rules/StringHelpers.h"
+#include "common/TextCodec.h"
 
 namespace pallow {
 

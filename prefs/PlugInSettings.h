@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/ResourceIds.h"
+
 namespace pallow {
 
 // Plug-in file names are kept in fields of this many characters, terminator included.
@@ -26,7 +28,7 @@ inline constexpr std::array<std::string_view, 3> kDefaultSeatPuppetFiles = {
     "plaGranny_Mabel.dll", "plaSkipper_Barnaby.dll", "plaJuno_Bell.dll"};
 inline constexpr std::string_view kDefaultPersonaPuppetFile = kDefaultSeatPuppetFiles[2];
 inline constexpr std::string_view kDefaultLocationFile = "locOak_Parlour.dll";
-constexpr std::int32_t kDefaultChosenView = 151;
+constexpr std::int32_t kDefaultChosenView = kFirstView;
 
 // "Show custom puppets": other players' own pictures are drawn on their puppets.
 extern std::uint8_t gShowCustomPuppets;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "rules/StringHelpers.h"
+#include "common/TextCodec.h"
 
 namespace pallow {
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/ResourceIds.h"
 #include "rules/StringSource.h"
 
 namespace pallow {
@@ -19,11 +20,9 @@ inline constexpr std::size_t kPhraseEntryBufferSize = 9999;
 inline constexpr std::size_t kPhraseLength = 255;
 
 // Plug-in strings: id + kPlugInStringBase of the module, into a 255-character buffer.
-inline constexpr std::uint32_t kPlugInStringBase = 50000;
 inline constexpr std::size_t kPlugInStringBufferSize = 255;
 
-// The plug-in string that says which kind of puppet a plug-in holds, and its kinds.
-inline constexpr std::uint32_t kPlugInKindStringId = 50510;
+// The kinds of puppet the plug-in string kPlugInKindStringId names.
 inline constexpr int kPlugInKindFemale = 1;
 inline constexpr int kPlugInKindMale = 2;
 inline constexpr int kPlugInKindOther = 3;

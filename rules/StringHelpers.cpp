@@ -1,14 +1,8 @@
 #include "rules/StringHelpers.h"
 
-namespace pallow {
+#include "common/TextCodec.h"
 
-void TruncateUtf8(std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return;
-    std::size_t cut = maxBytes;
-    // Back off over continuation bytes so the last character stays whole.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text.resize(cut);
-}
+namespace pallow {
 
 void CopyString(const std::string& source, std::string& destination) { destination = source; }
 

@@ -8,9 +8,6 @@ namespace pallow {
 
 constexpr std::size_t kShortStringMax = 255;
 
-// Cuts the text to at most maxBytes without splitting a UTF-8 character.
-void TruncateUtf8(std::string& text, std::size_t maxBytes);
-
 void CopyString(const std::string& source, std::string& destination);
 // Copies only when neither side is missing.
 void SafeCopyString(const std::string* source, std::string* destination);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "engine/EngineForms.h"
 #include "net/NetPlayers.h"
 #include "platform/ResourceModule.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
-#include "rules/StringHelpers.h"
 #include "table/scene/Location.h"
 #include "table/scene/LocationRect.h"
 #include "table/puppets/NameTable.h"
@@ -23,14 +24,12 @@ TfrmPlugIns* frmPlugIns = nullptr;
 namespace {
 
 constexpr std::size_t kNameBufferMax = 255;
-constexpr std::uint32_t kDisplayNameString = 501;  // + 50000
-constexpr std::uint32_t kLocationNameString = 50501;
 
 std::string DisplayNameOf(const std::filesystem::path& file) {
     std::string error;
     std::string name;
     if (const auto module = ResourceModule::OpenFile(file, error))
-        LoadPlugInString(module.get(), kDisplayNameString, name);
+        LoadPlugInString(module.get(), kPlugInDisplayNameString, name);
     return name;
 }
 

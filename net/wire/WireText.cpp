@@ -3,50 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ResourceIds.h"
+
 namespace pallow {
 
 namespace {
-
-// The 64 characters both code pages share, as (Windows-1252, Mac Roman).
-constexpr std::array<std::array<std::uint8_t, 2>, 64> kCodePagePairs = {{
-    {0xC0, 0xCB}, {0xC1, 0xE7}, {0xC2, 0xE5}, {0xC3, 0xCC}, {0xC4, 0x80}, {0xC5, 0x81},  // ÀÁÂÃÄÅ
-    {0xC7, 0x82}, {0xC8, 0xE9}, {0xC9, 0x83}, {0xCA, 0xE6}, {0xCB, 0xE8}, {0xCC, 0xED},  // ÇÈÉÊËÌ
-    {0xCD, 0xEA}, {0xCE, 0xEB}, {0xCF, 0xEC}, {0xD1, 0x84}, {0xD2, 0xF1}, {0xD3, 0xEE},  // ÍÎÏÑÒÓ
-    {0xD4, 0xEF}, {0xD5, 0xCD}, {0xD6, 0x85}, {0xD8, 0xAF}, {0xD9, 0xF4}, {0xDA, 0xF2},  // ÔÕÖØÙÚ
-    {0xDB, 0xF3}, {0xDC, 0x86},                                                          // ÛÜ
-    {0xE0, 0x88}, {0xE1, 0x87}, {0xE2, 0x89}, {0xE3, 0x8B}, {0xE4, 0x8A}, {0xE5, 0x8C},  // àáâãäå
-    {0xE7, 0x8D}, {0xE8, 0x8F}, {0xE9, 0x8E}, {0xEA, 0x90}, {0xEB, 0x91}, {0xEC, 0x93},  // çèéêëì
-    {0xED, 0x92}, {0xEE, 0x94}, {0xEF, 0x95}, {0xF1, 0x96}, {0xF2, 0x98}, {0xF3, 0x97},  // íîïñòó
-    {0xF4, 0x99}, {0xF5, 0x9B}, {0xF6, 0x9A}, {0xF8, 0xBF}, {0xF9, 0x9D}, {0xFA, 0x9C},  // ôõöøùú
-    {0xFB, 0x9E}, {0xFC, 0x9F},                                                          // ûü
-    {0x86, 0xA0}, {0x87, 0xE0}, {0x95, 0xA5}, {0x99, 0xAA}, {0xA2, 0xA2}, {0xA3, 0xA3},  // †‡•™¢£
-    {0xA5, 0xB4}, {0xA7, 0xA4}, {0xA9, 0xA9}, {0xAC, 0xC2}, {0xAE, 0xA8}, {0xBF, 0xC0},  // ¥§©¬®¿
-}};
-
-constexpr std::uint8_t kStraightApostrophe = 0x27;
-constexpr std::uint8_t kMacRightSingleQuote = 0xD5;
-
-struct CodePageTables {
-    std::array<std::uint8_t, 256> toMac{};
-    std::array<std::uint8_t, 256> toWindows{};
-};
-
-constexpr CodePageTables MakeTables() {
-    CodePageTables tables;
-    for (int b = 0; b < 256; ++b) {
-        tables.toMac[b] = static_cast<std::uint8_t>(b);
-        tables.toWindows[b] = static_cast<std::uint8_t>(b);
-    }
-    for (const auto& pair : kCodePagePairs) {
-        tables.toMac[pair[0]] = pair[1];
-        tables.toWindows[pair[1]] = pair[0];
-    }
-    tables.toMac[kStraightApostrophe] = kMacRightSingleQuote;
-    tables.toWindows[kMacRightSingleQuote] = kStraightApostrophe;
-    return tables;
-}
-
-constexpr CodePageTables kTables = MakeTables();
 
 template <typename Byte>
 void ToTerminated(std::span<Byte> buffer) {
@@ -73,11 +34,9 @@ std::size_t TerminatedLength(std::span<const char> text) {
     return static_cast<std::size_t>(end - text.data());
 }
 
-void ConvertInPlace(std::span<char> text, const std::array<std::uint8_t, 256>& table) {
+void ConvertInPlace(std::span<char> text, char (*convert)(char)) {
     const std::size_t length = TerminatedLength(text);
-    for (std::size_t i = 0; i < length; ++i) {
-        text[i] = static_cast<char>(table[static_cast<std::uint8_t>(text[i])]);
-    }
+    for (std::size_t i = 0; i < length; ++i) text[i] = convert(text[i]);
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -103,16 +62,8 @@ void StoreLengthPrefixed(std::string_view text, std::span<std::uint8_t> field) {
     std::copy_n(text.data(), length, field.data() + 1);
 }
 
-char MacRomanToWindowsChar(char c) {
-    return static_cast<char>(kTables.toWindows[static_cast<std::uint8_t>(c)]);
-}
-
-char WindowsToMacRomanChar(char c) {
-    return static_cast<char>(kTables.toMac[static_cast<std::uint8_t>(c)]);
-}
-
-void MacRomanToWindows(std::span<char> text) { ConvertInPlace(text, kTables.toWindows); }
-void WindowsToMacRoman(std::span<char> text) { ConvertInPlace(text, kTables.toMac); }
+void MacRomanToWindows(std::span<char> text) { ConvertInPlace(text, MacRomanToWindowsChar); }
+void WindowsToMacRoman(std::span<char> text) { ConvertInPlace(text, WindowsToMacRomanChar); }
 
 void MacRomanToWindows(std::string& text) {
     MacRomanToWindows(std::span<char>(text.data(), text.size()));
@@ -174,20 +125,19 @@ void WindowsToMacRomanFiltered(std::string& text) {
     WindowsToMacRomanFiltered(std::span<char>(text.data(), text.size()));
 }
 
-// Phrase ids: 0 pleased, 10 regret, 40 game won, 50 game lost, 60 exclaim.
 const std::array<ChatEmote, kChatEmoteCount> kChatEmotes = {{
-    {":)", 0, 1, 0, 1, -1, -1},
-    {";)", 0, 1, 0, 1, -1, -1},
-    {":-)", 0, 1, 1, 1, 0, 0},
-    {";-)", 0, 1, 1, 1, 0, 0},
-    {":)!", 0, 1, 1, 1, 40, 40},
-    {":(", 0, 1, 0, 2, -1, -1},
-    {":-(", 0, 1, 1, 2, 10, 10},
-    {":(!", 0, 1, 1, 2, 50, 50},
-    {"!!!", 1, 0, 1, 0, 60, 60},
-    {"???", 0, 0, 1, 0, 60, 60},
-    {":))", 1, 1, 1, 1, 0, 0},
-    {":O", 1, 1, 1, 2, 10, 10},
+    {":)", 0, 1, 0, 1, kPhraseNone, kPhraseNone},
+    {";)", 0, 1, 0, 1, kPhraseNone, kPhraseNone},
+    {":-)", 0, 1, 1, 1, kPhrasePleased, kPhrasePleased},
+    {";-)", 0, 1, 1, 1, kPhrasePleased, kPhrasePleased},
+    {":)!", 0, 1, 1, 1, kPhraseGameWon, kPhraseGameWon},
+    {":(", 0, 1, 0, 2, kPhraseNone, kPhraseNone},
+    {":-(", 0, 1, 1, 2, kPhraseRegret, kPhraseRegret},
+    {":(!", 0, 1, 1, 2, kPhraseGameLost, kPhraseGameLost},
+    {"!!!", 1, 0, 1, 0, kPhraseExclaim, kPhraseExclaim},
+    {"???", 0, 0, 1, 0, kPhraseExclaim, kPhraseExclaim},
+    {":))", 1, 1, 1, 1, kPhrasePleased, kPhrasePleased},
+    {":O", 1, 1, 1, 2, kPhraseRegret, kPhraseRegret},
 }};
 
 std::optional<int> FindChatEmote(std::string_view line) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/TextCodec.h"
+
 namespace pallow {
 
 // The longest text a length byte can give.
@@ -36,15 +38,12 @@ std::string LengthPrefixedText(std::span<const std::uint8_t> field);
 // one (and to 255), the bytes after it zero.
 void StoreLengthPrefixed(std::string_view text, std::span<std::uint8_t> field);
 
-// The character-set conversions of a terminated string, in place (up to its NUL or the buffer's
-// end): 64 accented letters and signs of the two code pages, and the straight apostrophe, which
-// goes out as Mac Roman's right single quote and comes back straight. Every other byte passes.
+// The character-set conversions of common/TextCodec.h applied to a terminated string, in place
+// (up to its NUL or the buffer's end).
 void MacRomanToWindows(std::span<char> text);
 void WindowsToMacRoman(std::span<char> text);
 void MacRomanToWindows(std::string& text);
 void WindowsToMacRoman(std::string& text);
-char MacRomanToWindowsChar(char c);
-char WindowsToMacRomanChar(char c);
 
 // Position of the first occurrence of word in text, ASCII letters compared without case; an empty
 // word is found at 0; none when absent.

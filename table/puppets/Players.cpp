@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "common/MessageFormat.h"
+#include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "engine/EngineForms.h"
 #include "net/NetPlayers.h"
 #include "platform/ErrorBox.h"
@@ -15,10 +18,8 @@
 #include "rules/GameState.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
-#include "rules/StringHelpers.h"
 #include "rules/StringSource.h"
 #include "table/scene/DibPictures.h"
-#include "common/MessageFormat.h"
 #include "table/scene/LocationRect.h"
 #include "table/puppets/NameTable.h"
 #include "table/puppets/PuppetNames.h"
@@ -32,8 +33,6 @@ namespace {
 constexpr std::size_t kStringBufferSize = 255;  // every puppet string is read into this many
 constexpr std::size_t kPathBufferMax = 255;     // characters of a configured puppet reference
 constexpr int kLastStringId = 65535;
-constexpr std::uint32_t kShortNameString = 500;    // + 50000
-constexpr std::uint32_t kDisplayNameString = 501;  // + 50000
 constexpr const char* kApplicationTitle = "Zorrin's Pallow";
 
 // The face of a network player: its default size, and its offset from the rectangle read, by
@@ -81,31 +80,6 @@ std::uint32_t ParseFaceColour(const std::optional<std::string>& text) {
     for (int i = 0; i < 3; ++i)
         colour |= static_cast<std::uint32_t>(std::clamp(channels[i], 0, 255)) << (8 * i);
     return colour;
-}
-
-// Windows-1252 (the network player table's text) as UTF-8; the five unassigned bytes become "?".
-std::string Windows1252ToUtf8(std::string_view text) {
-    static constexpr char16_t kHigh[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        char32_t code = byte;
-        if (byte >= 0x80 && byte < 0xA0) code = kHigh[byte - 0x80] != 0 ? kHigh[byte - 0x80] : U'?';
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
 }
 
 // The file "<id>.jpg" of a custom puppet folder as a picture; empty when it is missing or can't
@@ -283,11 +257,11 @@ std::uint8_t PlayersForm::LoadSeatPuppet(Seat seat, const std::string& path) {
         if (location.place == PuppetPlace::PlugIn)
             library = ResourceModule::OpenFile(location.path, error);
         if (!library) result = 1;
-        LoadPlugInString(library.get(), kShortNameString, record.shortName);
+        LoadPlugInString(library.get(), kPlugInShortNameString, record.shortName);
         TruncateUtf8(record.shortName, kPuppetShortNameMax);
-        LoadPlugInString(library.get(), kDisplayNameString, record.displayName);
+        LoadPlugInString(library.get(), kPlugInDisplayNameString, record.displayName);
         record.description.clear();
-        for (int id = pid::kFirstDescription; id <= kLastStringId; ++id) {
+        for (int id = kFirstDescriptionString; id <= kLastStringId; ++id) {
             const auto piece = SourceString(library.get(), id);
             if (!piece) break;
             record.description += *piece;

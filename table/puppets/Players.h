@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
 #include "rules/Cards.h"
 #include "table/scene/Location.h"
@@ -42,30 +43,6 @@ class PuppetSeatEvents {
 // The fixed description of a custom puppet.
 inline constexpr std::string_view kZKPuppetDescription =
     "A custom puppet made from a player's own pictures.";
-
-// Phrase ids of the puppets' vocabulary. A phrase's ten variants v = 0..9 are the WAVE
-// resources 5000 + id + v and the strings 55000 + id + v of the speaking seat's plug-in.
-using PuppetPhrase = std::int16_t;
-namespace phrase {
-constexpr PuppetPhrase kGreeting = -30;
-constexpr PuppetPhrase kPartnerReproach = -20;
-constexpr PuppetPhrase kPartnerPraise = -10;
-constexpr PuppetPhrase kPleased = 0;
-constexpr PuppetPhrase kRegret = 10;
-constexpr PuppetPhrase kAnnoyed = 20;
-constexpr PuppetPhrase kGloat = 30;
-constexpr PuppetPhrase kGameWon = 40;
-constexpr PuppetPhrase kGameLost = 50;
-constexpr PuppetPhrase kExclamation = 60;
-constexpr PuppetPhrase kBidBase = 100;  // + 10 * bid: 120, 130, 140
-constexpr PuppetPhrase kPass = 790;
-constexpr PuppetPhrase kAceOfTrumpPlayed = 1100;
-constexpr PuppetPhrase kLowTrumpTaken = 1110;
-constexpr PuppetPhrase kJackOfTrumpTaken = 1120;
-constexpr PuppetPhrase kSmudgeBid = 1150;
-constexpr PuppetPhrase kTrumpBase = 1240;  // + 10 * suit index: clubs, diamonds, hearts, spades
-constexpr PuppetPhrase kNone = -1;         // a gesture without speech
-}  // namespace phrase
 
 // The puppet layer values.
 constexpr int kEyesOpen = 0;

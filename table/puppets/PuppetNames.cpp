@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "platform/ResourceModule.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
@@ -11,8 +13,6 @@
 namespace pallow {
 
 namespace {
-
-constexpr std::uint32_t kShortNameString = 500;  // + 50000
 
 std::uint8_t EvenOddsGender() {
     return static_cast<std::uint8_t>(RandomRange(kPlugInKindFemale, kPlugInKindMale));
@@ -46,7 +46,7 @@ std::string PuppetShortNameOf(const PuppetFolders& folders, std::string_view nam
     }
     std::string shortName;
     if (auto module = OpenPuppetPlugIn(folders, name))
-        LoadPlugInString(module.get(), kShortNameString, shortName);
+        LoadPlugInString(module.get(), kPlugInShortNameString, shortName);
     return shortName;
 }
 
@@ -57,15 +57,6 @@ std::uint8_t PuppetGenderOf(const PuppetFolders& folders, std::string_view file)
     const int kind = PlugInStringKind(module.get(), kPlugInKindStringId);
     if (kind == kPlugInKindOther) return GenderFromNameTable(folders, file);
     return static_cast<std::uint8_t>(kind);
-}
-
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t n = 0; n < count && end < text.size(); ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return std::string(text.substr(0, end));
 }
 
 }  // namespace pallow

@@ -30,7 +30,4 @@ std::string PuppetShortNameOf(const PuppetFolders& folders, std::string_view nam
 // can't be opened is female or male at even odds.
 std::uint8_t PuppetGenderOf(const PuppetFolders& folders, std::string_view file);
 
-// The first `count` characters of a UTF-8 text (bytes that are not UTF-8 count one each).
-std::string FirstCharacters(std::string_view text, std::size_t count);
-
 }  // namespace pallow

@@ -62,7 +62,6 @@ constexpr int kFace = 6600;          // + off: face mask bitmap (optional) and r
 constexpr int kFlagBase = 40000;     // a flag string's id is the layer's id plus this
 constexpr int kBlendFlag = 45500;    // no offset
 constexpr int kFaceColour = 36600;   // no offset
-constexpr int kFirstDescription = 30000;
 }  // namespace puppet_id
 
 struct PuppetRecord {

@@ -13,6 +13,7 @@
 #include "rules/StringSource.h"
 #include "table/scene/DibPictures.h"
 #include "common/MessageFormat.h"
+#include "common/ResourceIds.h"
 #include "table/ProgramResources.h"
 #include "table/scene/SoundEffects.h"
 #include "table/scene/TableElements.h"
@@ -26,16 +27,12 @@ std::uint8_t gHiddenPicture = 0;
 
 namespace {
 
-constexpr int kFirstView = 151;
-constexpr int kLastPossibleView = 250;
 constexpr int kRandomView = -1;
 constexpr int kBackgroundBitmap = 127;
 constexpr int kSpriteSheetBitmap = 129;
 constexpr int kSpriteMaskBitmap = 130;
 constexpr int kHiddenPictureBitmap = 30000;
 constexpr int kHiddenPictureMask = 30001;
-constexpr int kLocationNameString = 50501;
-constexpr int kFirstDescriptionString = 30000;
 constexpr int kLastStringId = 65535;
 constexpr const char* kApplicationTitle = "Zorrin's Pallow";
 

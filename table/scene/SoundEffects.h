@@ -7,23 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "common/ResourceIds.h"
+
 namespace pallow {
 
 class ResourceModule;
 
-// Effect ids of the program's own WAVE resources.
-constexpr std::int16_t kSoundDeal = 9128;
-constexpr std::int16_t kSoundCard = 9129;
-constexpr std::int16_t kSoundRefusal = 9131;
-constexpr std::int16_t kSoundClosing = 9133;
-constexpr std::int16_t kSoundScoreDown = 9134;
-constexpr std::int16_t kSoundScoreUp = 9135;
-constexpr std::int16_t kSoundBubble = 9136;
-constexpr std::int16_t kSoundPicturePasted = 9140;
-constexpr std::int16_t kSoundPictureChanged = 9141;
-constexpr std::int16_t kSoundGameWon = 9500;
-constexpr std::int16_t kSoundGameLost = 9501;
-constexpr std::int16_t kSoundPulse = 9666;
 // The location's own sounds are 4000 + n.
 constexpr int kLocationSoundBase = 4000;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/TextCodec.h"
 #include "rules/GameState.h"
 #include "table/scene/Location.h"
 #include "table/scene/StatusFont.h"
@@ -30,19 +31,6 @@ bool IsOwnSlot(int slot) { return slot >= 0 && slot < 7; }
 Card OwnCardIn(int slot) {
     if (slot < 0 || slot >= kHandSize) return kNoCard;
     return gHands[kSeatLocal][static_cast<std::size_t>(slot)];
-}
-
-// At most `limit` characters of a UTF-8 text, never cutting one in two.
-std::string CutToCharacters(const std::string& text, int limit) {
-    int count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) {
-            if (count == limit) return text.substr(0, i);
-            ++count;
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -339,7 +327,7 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
             return;
         }
     } else {
-        StatusText = CutToCharacters(*text, kStatusTextMax);
+        StatusText = FirstCharacters(*text, kStatusTextMax);
     }
     const SceneRect anchor = GetLocationRect(lr::kStatusAnchor);
     const int x = static_cast<std::int16_t>(anchor.left);

@@ -3,93 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <optional>
-#include <vector>
 
+#include "common/TextCodec.h"
 #include "rules/GameState.h"
 
 namespace pallow {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-// Windows-1252 0x80..0x9F; 0 where the code page leaves a byte undefined.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// The code points of well-formed UTF-8, or nothing when the text is not (stray or overlong
-// sequences, surrogates, values above U+10FFFF).
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        char32_t value = 0;
-        char32_t lowest = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-            lowest = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-            lowest = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07;
-            lowest = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (text.size() - i < length) return std::nullopt;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return std::nullopt;
-        out.push_back(value);
-        i += length;
-    }
-    return out;
-}
-
-char32_t Windows1252ToCodePoint(unsigned char byte) {
-    if (byte < 0x80 || byte >= 0xA0) return byte;
-    const char16_t mapped = kWindows1252High[byte - 0x80];
-    return mapped == 0 ? kReplacement : mapped;
-}
-
 bool BreaksTheLine(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
 }
 
 std::int16_t ClampToInt16(int value) {
@@ -122,12 +45,12 @@ std::string PlayerScoreLine(std::int16_t seat1, std::int16_t seat2, std::int16_t
 }
 
 std::string CutName(std::string_view name, std::size_t characters) {
-    std::vector<char32_t> codePoints;
+    std::u32string codePoints;
     if (auto decoded = DecodeUtf8(name)) {
         codePoints = std::move(*decoded);
     } else {
         for (const char byte : name)
-            codePoints.push_back(Windows1252ToCodePoint(static_cast<unsigned char>(byte)));
+            codePoints.push_back(Windows1252ToUnicode(static_cast<unsigned char>(byte)));
     }
     if (codePoints.size() > characters) codePoints.resize(characters);
     std::string out;

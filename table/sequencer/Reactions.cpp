@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr int kRankDeuce = 0;
 constexpr int kRankThree = 1;
 constexpr int kRankFour = 2;
-
-constexpr std::int16_t kPhraseExclamation = 60;
 
 Seat gCardReactor = 0;
 std::uint64_t gNextPointerRemark = 0;
@@ -191,7 +190,7 @@ void ReactToTrick(Seat w) {
             speaker = static_cast<Seat>(RandomRange(2, 4));
             const bool sameSide = speaker == w || (partners && speaker == PartnerSeat(w));
             expression = sameSide ? kExpressionHappy : kExpressionSad;
-            phrase = kPhraseExclamation;
+            phrase = kPhraseExclaim;
             break;
         }
     }
@@ -211,7 +210,7 @@ void RemarkOnPointerAway(int pointerY, GameHelpersForm& helpers) {
     const std::uint64_t now = TickCount();
     if (pointerY >= -15 || now < gNextPointerRemark) return;
     if (RandomRange(0, 19) != 1) return;  // drawn again on the next tick
-    helpers.RunSpeech(static_cast<Seat>(RandomRange(2, 4)), kPhraseExclamation);
+    helpers.RunSpeech(static_cast<Seat>(RandomRange(2, 4)), kPhraseExclaim);
     gNextPointerRemark = TickCount() + 60 * static_cast<std::uint64_t>(RandomRange(4, 8));
 }
 

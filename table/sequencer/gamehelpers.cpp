@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/ResourceIds.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -97,14 +98,14 @@ void GameHelpersForm::StartGameOver(bool localSideWon, Seat winner) {
     }
     gameOverPhrases_.fill(0);
     if (gRules.partners) {
-        const std::int16_t phrase = localSideWon ? kPhraseGameLoser : kPhraseGameWinner;
+        const std::int16_t phrase = localSideWon ? kPhraseGameLost : kPhraseGameWon;
         gameOverPhrases_[2] = phrase;
         gameOverPhrases_[4] = phrase;
-        gameOverPhrases_[3] = localSideWon ? kPhraseGameWinner : kPhraseGameLoser;
+        gameOverPhrases_[3] = localSideWon ? kPhraseGameWon : kPhraseGameLost;
         gameOverSpeaker_ = PercentChance(50) ? 2 : 4;
     } else {
         for (Seat s = 2; s <= 4; ++s)
-            gameOverPhrases_[s] = s == winner ? kPhraseGameWinner : kPhraseGameLoser;
+            gameOverPhrases_[s] = s == winner ? kPhraseGameWon : kPhraseGameLost;
         gameOverSpeaker_ = static_cast<Seat>(RandomRange(2, 4));
     }
     ShowStatus(localSideWon ? " GAME OVER! You won! Click to Continue..."

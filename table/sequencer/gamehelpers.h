@@ -39,10 +39,6 @@ constexpr std::int16_t kBannerLostFirst = 350;
 constexpr std::int16_t kBannerLostLast = 352;
 constexpr int kBannerMaskOffset = 25;
 
-// Phrases of the game over: the winner's and the loser's.
-constexpr std::int16_t kPhraseGameWinner = 40;
-constexpr std::int16_t kPhraseGameLoser = 50;
-
 // A next step time further ahead than this is taken for a clock jump and dropped.
 constexpr std::uint64_t kStepTimeLimit = 240;
 

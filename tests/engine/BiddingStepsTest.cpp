@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/ResourceIds.h"
 #include "engine/EngineFakes.h"
 #include "engine/HandEngine.h"
 #include "prefs/Preferences.h"

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "common/ResourceIds.h"
 #include "engine/EngineFakes.h"
 #include "engine/HandEngine.h"
 #include "prefs/Preferences.h"

@@ -400,7 +400,7 @@ TEST_F(PuppetVoiceTest, ASeatNeverSaysTheSameClipTwiceInARow) {
     std::int16_t previous = -1;
     std::set<int> heard;
     for (int i = 0; i < 40; ++i) {
-        players_->SayPhrase(kSeatLeft, phrase::kPleased);
+        players_->SayPhrase(kSeatLeft, kPhrasePleased);
         const std::int16_t said = Record(kSeatLeft).lastVoiceClip;
         EXPECT_TRUE(said >= 5001 && said <= 5009) << said;
         EXPECT_NE(said, previous);
@@ -411,7 +411,7 @@ TEST_F(PuppetVoiceTest, ASeatNeverSaysTheSameClipTwiceInARow) {
     EXPECT_GT(heard.size(), 5u);
     // A phrase with only its first variant is found every time.
     for (int i = 0; i < 5; ++i) {
-        const std::int16_t channel = players_->SayPhrase(kSeatAcross, phrase::kRegret);
+        const std::int16_t channel = players_->SayPhrase(kSeatAcross, kPhraseRegret);
         EXPECT_EQ(Record(kSeatAcross).lastVoiceClip, 5010);
         if (IsSoundOn()) {
             EXPECT_GE(channel, 0);
@@ -419,7 +419,7 @@ TEST_F(PuppetVoiceTest, ASeatNeverSaysTheSameClipTwiceInARow) {
         StopAllSounds();
     }
     // No clip at all.
-    EXPECT_EQ(players_->SayPhrase(kSeatRight, phrase::kGloat), -1);
+    EXPECT_EQ(players_->SayPhrase(kSeatRight, kPhraseGloat), -1);
     EXPECT_EQ(Record(kSeatRight).lastVoiceClip, -1);
 }
 
@@ -427,14 +427,14 @@ TEST_F(PuppetVoiceTest, APhrasesTextGoesIntoTheBubbleAndTheHistory) {
     std::map<int, std::string> texts{{55120, "Two."}};
     for (int v = 0; v < 10; ++v) texts[55060 + v] = "Well I never!";
     Voice({}, texts);
-    players_->SayPhraseText(kSeatAcross, phrase::kExclamation);
+    players_->SayPhraseText(kSeatAcross, kPhraseExclaim);
     ASSERT_TRUE(Record(kSeatAcross).bubbleText);
     EXPECT_EQ(*Record(kSeatAcross).bubbleText, "Well I never!");
     // Five draws that miss fall back on variant 0.
     players_->SayPhraseText(kSeatLeft, 120);
     EXPECT_EQ(*Record(kSeatLeft).bubbleText, "Two.");
     // Nothing to say: no bubble.
-    players_->SayPhraseText(kSeatRight, phrase::kPass);
+    players_->SayPhraseText(kSeatRight, kPhrasePass);
     EXPECT_FALSE(Record(kSeatRight).bubbleText);
 }
 
@@ -487,7 +487,7 @@ TEST_F(PuppetVoiceTest, ABlockingSpeechWhoseClipNeverEndsReturnsAfterItsBound) {
     });
     players_->SetChatterDeadline(kSeatAcross, 0, 0);
     const std::uint64_t start = TickCount2();
-    EXPECT_TRUE(players_->ChatterIfDue(kSeatAcross, phrase::kExclamation, 100, 100));
+    EXPECT_TRUE(players_->ChatterIfDue(kSeatAcross, kPhraseExclaim, 100, 100));
     const std::uint64_t waited = TickCount2() - start;
     EXPECT_GE(waited, kSpeechWaitLimit);
     EXPECT_LE(waited, kSpeechWaitLimit + 20);
@@ -495,7 +495,7 @@ TEST_F(PuppetVoiceTest, ABlockingSpeechWhoseClipNeverEndsReturnsAfterItsBound) {
     EXPECT_EQ(Record(kSeatAcross).mouthFrame, 0);
     EXPECT_TRUE(AnySoundPlaying());
     // The next chatter is 100 ticks on.
-    EXPECT_FALSE(players_->ChatterIfDue(kSeatAcross, phrase::kExclamation, 100, 100));
+    EXPECT_FALSE(players_->ChatterIfDue(kSeatAcross, kPhraseExclaim, 100, 100));
 }
 
 TEST(SeatChatColorTest, AcrossRedRightGreenOthersBlack) {

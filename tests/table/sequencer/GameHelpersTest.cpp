@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "table/sequencer/SequencerFakes.h"
+#include "common/ResourceIds.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -220,8 +221,8 @@ TEST_F(GameHelpersTest, GameOverRunsUntilAClickAndASpeechJoinsIt) {
     form.StartGameOver(true, 0);
     EXPECT_EQ(log.With("main"), (Lines{"1000 main 9500"}));
     EXPECT_EQ(log.With("status"), (Lines{"1000 status  GAME OVER! You won! Click to Continue..."}));
-    EXPECT_EQ(form.GameOverPhrase(2), kPhraseGameLoser);
-    EXPECT_EQ(form.GameOverPhrase(4), kPhraseGameLoser);
+    EXPECT_EQ(form.GameOverPhrase(2), kPhraseGameLost);
+    EXPECT_EQ(form.GameOverPhrase(4), kPhraseGameLost);
     EXPECT_TRUE(form.IsBusy());
     EXPECT_TRUE(form.IsFinished());  // nobody talks: the engine may go on
 
@@ -254,9 +255,9 @@ TEST_F(GameHelpersTest, IndividualGameOverGivesTheWinnersPhraseAndChattersInSolo
     gRules.partners = 0;
     form.StartGameOver(false, 4);
     EXPECT_EQ(log.With("status"), (Lines{"1000 status  GAME OVER! You lost. Click to Continue..."}));
-    EXPECT_EQ(form.GameOverPhrase(4), kPhraseGameWinner);
-    EXPECT_EQ(form.GameOverPhrase(2), kPhraseGameLoser);
-    EXPECT_EQ(form.GameOverPhrase(3), kPhraseGameLoser);
+    EXPECT_EQ(form.GameOverPhrase(4), kPhraseGameWon);
+    EXPECT_EQ(form.GameOverPhrase(2), kPhraseGameLost);
+    EXPECT_EQ(form.GameOverPhrase(3), kPhraseGameLost);
     puppets.chatterDue = {false, false, true, true, true};
     StepTicks(30);
     // Each seat chatters once it is its turn; every chatter pushes all three deadlines on.
