@@ -58,15 +58,15 @@ TableWidget::TableWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TableWidget::PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) {
+void TableWidget::PresentSceneRect(const Picture24& backBuffer, const Rect& r) {
     if (backBuffer.IsEmpty()) return;
     if (image_.width() != backBuffer.Width() || image_.height() != backBuffer.Height()) {
         image_ = QImage(backBuffer.Width(), backBuffer.Height(), QImage::Format_BGR888);
         image_.fill(Qt::black);
     }
-    const SceneRect clipped = IntersectRects(r, backBuffer.Bounds());
-    if (IsRectEmpty(clipped)) return;
-    const std::size_t bytes = static_cast<std::size_t>(RectWidth(clipped)) * 3;
+    const Rect clipped = IntersectRects(r, backBuffer.Bounds());
+    if (clipped.IsEmpty()) return;
+    const std::size_t bytes = static_cast<std::size_t>(clipped.Width()) * 3;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
         std::memcpy(image_.scanLine(y) + static_cast<std::size_t>(clipped.left) * 3,
                     backBuffer.Row(y) + static_cast<std::size_t>(clipped.left) * 3, bytes);
@@ -75,7 +75,7 @@ void TableWidget::PresentSceneRect(const Picture24& backBuffer, const SceneRect&
         update();
         return;
     }
-    update(clipped.left, clipped.top, RectWidth(clipped), RectHeight(clipped));
+    update(clipped.left, clipped.top, clipped.Width(), clipped.Height());
 }
 
 void TableWidget::ShowPicture(const Picture24& picture) {

@@ -57,7 +57,7 @@ class TableWidget : public QWidget, public ScenePresenter {
   public:
     explicit TableWidget(QWidget* parent);
 
-    void PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) override;
+    void PresentSceneRect(const Picture24& backBuffer, const Rect& r) override;
     int ClientWidth() const override;
     void SetClientWidth(int width) override;
 

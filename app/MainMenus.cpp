@@ -440,7 +440,7 @@ void Tfrmmain::HandleTableClick(int x, int y) {
             engine_.StartSoloGame();
             return;
         }
-        if (PointInTableRect(forms_.location->GetDeckRect(), x, y) && forms_.scorePad != nullptr)
+        if (forms_.location->GetDeckRect().ContainsInclusive(x, y) && forms_.scorePad != nullptr)
             forms_.scorePad->setVisible(!forms_.scorePad->isVisible());
         engine_.ClickOnAmbient(TableInput::Press(x, y));
     } catch (const LocationError& error) {
@@ -469,7 +469,7 @@ void Tfrmmain::HoverBidButtons() {
     if (!table_->rect().contains(at)) return;
     for (int bid : {0, 2, 3, 4, 5}) {
         if (!IsLegalBid(1, bid)) continue;
-        if (PointInTableRect(frmMorwickLocation->GetBidButtonRect(bid), at.x(), at.y())) {
+        if (frmMorwickLocation->GetBidButtonRect(bid).ContainsInclusive(at.x(), at.y())) {
             frmMorwickLocation->HighlightBidButton(bid);
             return;
         }
@@ -484,7 +484,7 @@ void Tfrmmain::HoverSuitButtons() {
     const QPoint at = lastPoint_;
     if (!table_->rect().contains(at)) return;
     for (int suit = 0; suit < 4; ++suit) {
-        if (PointInTableRect(panels->GetSuitButtonRect(suit), at.x(), at.y())) {
+        if (panels->GetSuitButtonRect(suit).ContainsInclusive(at.x(), at.y())) {
             panels->HighlightSuitButton(suit);
             return;
         }

@@ -124,18 +124,18 @@ BidValue HandEngine::GetHumanBid(const TableInput& input, bool& consumed) {
             return kBidNotYet;
         case TableInput::kPress:
             for (int bid : kBidButtons) {
-                if (PointInTableRect(panels.GetBidButtonRect(bid), input.x, input.y)) {
+                if (panels.GetBidButtonRect(bid).ContainsInclusive(input.x, input.y)) {
                     // Followed until the button is released: moves light it or not.
                     trackedBidButton_ = bid;
                     panels.HighlightBidButton(bid);
                     return kBidNotYet;
                 }
             }
-            consumed = PointInTableRect(panels.GetBidPanelRect(), input.x, input.y);
+            consumed = panels.GetBidPanelRect().ContainsInclusive(input.x, input.y);
             return kBidNotYet;
         case TableInput::kMove:
             if (trackedBidButton_ < 0) break;
-            if (PointInTableRect(panels.GetBidButtonRect(trackedBidButton_), input.x, input.y)) {
+            if (panels.GetBidButtonRect(trackedBidButton_).ContainsInclusive(input.x, input.y)) {
                 panels.HighlightBidButton(trackedBidButton_);
             } else {
                 panels.UnhighlightBidButton();
@@ -146,7 +146,7 @@ BidValue HandEngine::GetHumanBid(const TableInput& input, bool& consumed) {
             const int bid = trackedBidButton_;
             trackedBidButton_ = -1;
             panels.UnhighlightBidButton();
-            if (PointInTableRect(panels.GetBidButtonRect(bid), input.x, input.y)) {
+            if (panels.GetBidButtonRect(bid).ContainsInclusive(input.x, input.y)) {
                 return static_cast<BidValue>(bid);
             }
             return kBidNotYet;
@@ -343,11 +343,11 @@ std::uint8_t HandEngine::GetHumanTrump(const TableInput& input, bool& consumed) 
     if (input.kind == TableInput::kPress) {
         TfrmMorwickLocation& panels = FormOf(frmMorwickLocation);
         for (int suit = 0; suit < 4; ++suit) {
-            if (PointInTableRect(panels.GetSuitButtonRect(suit), input.x, input.y)) {
+            if (panels.GetSuitButtonRect(suit).ContainsInclusive(input.x, input.y)) {
                 return static_cast<std::uint8_t>(suit);
             }
         }
-        consumed = PointInTableRect(panels.GetTrumpPanelRect(), input.x, input.y);
+        consumed = panels.GetTrumpPanelRect().ContainsInclusive(input.x, input.y);
         return kNoSuit;
     }
     consumed = false;

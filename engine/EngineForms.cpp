@@ -19,10 +19,6 @@ bool EngineFormsReady() {
            frmPlayers != nullptr && frmStatistics != nullptr && gMessageBoxes != nullptr;
 }
 
-bool PointInTableRect(const TableRect& rect, int x, int y) {
-    return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
-}
-
 bool CountdownTimers::TimerExpired(int slot, std::uint32_t ticks) {
     if (slot < 0 || slot >= static_cast<int>(expiry_.size())) return false;
     const std::uint64_t now = TickCount();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/Rect.h"
 #include "engine/TableInput.h"
 #include "rules/Cards.h"
 
@@ -97,9 +98,9 @@ class TfrmLocation {
     virtual void ForgetStatusText() = 0;  // marks the banner hidden without erasing
     virtual void PlayLocationSound(int index) = 0;
     virtual void ShowAmbientFrame(int frame) = 0;  // 3 = the frame last drawn
-    virtual TableRect GetAmbientRect() = 0;
+    virtual Rect GetAmbientRect() = 0;
 
-    virtual TableRect GetOwnCardRect(int slot) = 0;
+    virtual Rect GetOwnCardRect(int slot) = 0;
     virtual void ShowOwnCard(Card card, int slot) = 0;
     virtual void RemoveOwnCard(int slot) = 0;
     virtual void SetOwnCardsShown(bool shown) = 0;
@@ -123,15 +124,15 @@ class TfrmMorwickLocation {
     virtual bool IsBidPanelShown() = 0;
     virtual void ShowBidPanel() = 0;
     virtual void HideBidPanel() = 0;
-    virtual TableRect GetBidPanelRect() = 0;
-    virtual TableRect GetBidButtonRect(int bid) = 0;  // 0 pass, 2..5
+    virtual Rect GetBidPanelRect() = 0;
+    virtual Rect GetBidButtonRect(int bid) = 0;  // 0 pass, 2..5
     virtual void HighlightBidButton(int bid) = 0;
     virtual void UnhighlightBidButton() = 0;
 
     virtual void ShowTrumpPanel() = 0;
     virtual void HideTrumpPanel() = 0;
-    virtual TableRect GetTrumpPanelRect() = 0;
-    virtual TableRect GetSuitButtonRect(int suit) = 0;
+    virtual Rect GetTrumpPanelRect() = 0;
+    virtual Rect GetSuitButtonRect(int suit) = 0;
 
     // A new hand or match clears the shown flags without drawing.
     virtual void ForgetBidAndTrumpPanels() = 0;

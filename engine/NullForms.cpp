@@ -22,8 +22,8 @@ void NullLocation::EraseStatusText() {}
 void NullLocation::ForgetStatusText() {}
 void NullLocation::PlayLocationSound(int) {}
 void NullLocation::ShowAmbientFrame(int) {}
-TableRect NullLocation::GetAmbientRect() { return {}; }
-TableRect NullLocation::GetOwnCardRect(int) { return {}; }
+Rect NullLocation::GetAmbientRect() { return {}; }
+Rect NullLocation::GetOwnCardRect(int) { return {}; }
 void NullLocation::ShowOwnCard(Card, int) {}
 void NullLocation::RemoveOwnCard(int) {}
 void NullLocation::SetOwnCardsShown(bool) {}
@@ -38,14 +38,14 @@ void NullLocation::ComposeTable() {}
 bool NullMorwickLocation::IsBidPanelShown() { return false; }
 void NullMorwickLocation::ShowBidPanel() {}
 void NullMorwickLocation::HideBidPanel() {}
-TableRect NullMorwickLocation::GetBidPanelRect() { return {}; }
-TableRect NullMorwickLocation::GetBidButtonRect(int) { return {}; }
+Rect NullMorwickLocation::GetBidPanelRect() { return {}; }
+Rect NullMorwickLocation::GetBidButtonRect(int) { return {}; }
 void NullMorwickLocation::HighlightBidButton(int) {}
 void NullMorwickLocation::UnhighlightBidButton() {}
 void NullMorwickLocation::ShowTrumpPanel() {}
 void NullMorwickLocation::HideTrumpPanel() {}
-TableRect NullMorwickLocation::GetTrumpPanelRect() { return {}; }
-TableRect NullMorwickLocation::GetSuitButtonRect(int) { return {}; }
+Rect NullMorwickLocation::GetTrumpPanelRect() { return {}; }
+Rect NullMorwickLocation::GetSuitButtonRect(int) { return {}; }
 void NullMorwickLocation::ForgetBidAndTrumpPanels() {}
 void NullMorwickLocation::ForgetScorePanel() {}
 void NullMorwickLocation::RefreshContractPanel() {}

@@ -6,16 +6,6 @@
 
 namespace pallow {
 
-struct TableRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-};
-
-// Edges belong to the rectangle.
-bool PointInTableRect(const TableRect& rect, int x, int y);
-
 struct TableInput {
     enum Kind : std::uint8_t {
         kNone,     // a timer step: nothing to consume

@@ -63,7 +63,7 @@ int HandEngine::GetClickedOwnCard(const TableInput& input, bool& consumed) {
     if (input.kind != TableInput::kPress) return -1;
     TfrmLocation& table = FormOf(frmLocation);
     for (int slot = 0; slot < kHandSize; ++slot) {
-        if (PointInTableRect(table.GetOwnCardRect(slot), input.x, input.y) &&
+        if (table.GetOwnCardRect(slot).ContainsInclusive(input.x, input.y) &&
             gHands[1][slot] != kNoCard) {
             consumed = true;
             return slot;
@@ -369,7 +369,7 @@ bool HandEngine::IsPlayingForMe() const { return gDemonstration != 0 && gPlayFor
 bool HandEngine::ClickOnAmbient(const TableInput& input) {
     if (input.kind != TableInput::kPress || IsNetworkGame() || gGamePhase != kPhasePlay)
         return false;
-    if (!PointInTableRect(FormOf(frmLocation).GetAmbientRect(), input.x, input.y)) return false;
+    if (!FormOf(frmLocation).GetAmbientRect().ContainsInclusive(input.x, input.y)) return false;
     StartPlayForMe();
     return true;
 }

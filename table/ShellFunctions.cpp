@@ -177,9 +177,9 @@ bool ShowHelpTopic(int topic) {
     return ShowHelpTopic(topic, helpFolder);
 }
 
-SceneRect GetPictureRect(const Picture24* picture) {
+Rect GetPictureRect(const Picture24* picture) {
     if (picture == nullptr) return {};
-    return SceneRect{0, 0, picture->Width(), picture->Height()};
+    return Rect{0, 0, picture->Width(), picture->Height()};
 }
 
 void RestoreSeatPuppets(TfrmPlugIns& plugIns, bool keepPicturePuppets) {

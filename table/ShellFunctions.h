@@ -98,7 +98,7 @@ bool ShowHelpTopic(int topic);
 // --- Pictures and puppets -----------------------------------------------------------------------
 
 // (0, 0, width, height) of the picture, all 0 for none.
-SceneRect GetPictureRect(const Picture24* picture);
+Rect GetPictureRect(const Picture24* picture);
 
 // At a new solo game, inside one update bracket of the plug-in manager, seats 2, 3 and 4: a seat
 // showing a custom picture puppet (unless they are kept) or the substitute puppet gets a random

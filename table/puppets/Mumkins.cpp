@@ -213,8 +213,8 @@ void TfrmMumkins::FitPicture(DibImage bitmap, const std::string& fileName) {
     const Rect fitted = FitRectCentered(source, kPictureFitBox, kFitNeverGrow);
     // A very thin picture would round to no rows or columns; it keeps one, so no picture is ever
     // kept larger than the box.
-    const int width = std::max(1, static_cast<int>(RectWidth(fitted)));
-    const int height = std::max(1, static_cast<int>(RectHeight(fitted)));
+    const int width = std::max(1, static_cast<int>(ShortWidth(fitted)));
+    const int height = std::max(1, static_cast<int>(ShortHeight(fitted)));
     if (width != bitmap.width || height != bitmap.height) {
         bitmap = ShrinkPicture(bitmap, width, height);
     }

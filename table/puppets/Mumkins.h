@@ -15,9 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/Rect.h"
 #include "platform/DibImage.h"
 #include "prefs/PictureSlotFiles.h"
-#include "rules/RectHelpers.h"
 #include "table/windows/MenuModel.h"
 
 namespace pallow {

@@ -53,11 +53,9 @@ std::optional<std::string> SourceString(const StringSource* source, int id) {
     return text;
 }
 
-SceneRect SizeOf(const Picture24& picture) { return {0, 0, picture.Width(), picture.Height()}; }
+Rect SizeOf(const Picture24& picture) { return {0, 0, picture.Width(), picture.Height()}; }
 
-bool IsAllZero(const SceneRect& r) {
-    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
-}
+bool IsAllZero(const Rect& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
 
 // "%d,%d,%d" of red, green and blue as 0x00BBGGRR; black when missing or not three numbers.
 std::uint32_t ParseFaceColour(const std::optional<std::string>& text) {
@@ -136,11 +134,11 @@ const PuppetRecord& PlayersForm::PuppetOfSeat(Seat seat, int* offset) const {
     return records_[static_cast<std::size_t>(SeatOffset(seat) / 2)];
 }
 
-SceneRect PlayersForm::ReadPuppetRect(const ResourceModule* module, int id, bool zk) const {
+Rect PlayersForm::ReadPuppetRect(const ResourceModule* module, int id, bool zk) const {
     const StringSource* source = zk ? ProgramStrings() : module;
     const auto text = SourceString(source, id);
     if (!text) return {};
-    return ParseLocationRect(*text).value_or(SceneRect{});
+    return ParseLocationRect(*text).value_or(Rect{});
 }
 
 std::uint8_t PlayersForm::ReadPuppetFlag(const ResourceModule* module, int id, bool zk) const {
@@ -337,7 +335,7 @@ std::uint8_t PlayersForm::LoadSeatPuppet(Seat seat, const std::string& path) {
     record.faceMask = std::move(layers.faceMask);
     record.faceColour = ParseFaceColour(SourceString(m, pid::kFaceColour));
     record.faceRect = rect(pid::kFace);
-    if (RectWidth(record.faceRect) == 0 || RectHeight(record.faceRect) == 0) {
+    if (record.faceRect.Width() == 0 || record.faceRect.Height() == 0) {
         const int left = record.faceRect.left + kFaceOffsetX[offset / 2];
         const int top = record.faceRect.top + kFaceOffsetY[offset / 2];
         record.faceRect = {left, top, left + kFaceWidth, top + kFaceHeight};
@@ -477,23 +475,22 @@ std::string PlayersForm::SeatName(Seat seat, int mode) const {
     return "eek";
 }
 
-SceneRect PlayersForm::InfoHitRect(Seat seat) const {
+Rect PlayersForm::InfoHitRect(Seat seat) const {
     const PuppetRecord& record = PuppetOfSeat(seat);
-    if (!IsRectEmpty(record.infoHitRect)) return record.infoHitRect;
-    const SceneRect& at = record.eyesPositions[0];
-    const SceneRect& size = record.eyesSizes[0];
+    if (!record.infoHitRect.IsEmpty()) return record.infoHitRect;
+    const Rect& at = record.eyesPositions[0];
+    const Rect& size = record.eyesSizes[0];
     return {at.left - kInfoHitWiden, at.top - kInfoHitHeighten,
-            at.left + RectWidth(size) + kInfoHitWiden,
-            at.top + RectHeight(size) + kInfoHitHeighten};
+            at.left + size.Width() + kInfoHitWiden, at.top + size.Height() + kInfoHitHeighten};
 }
 
-SceneRect PlayersForm::InfoBubbleAnchor(Seat seat) const {
+Rect PlayersForm::InfoBubbleAnchor(Seat seat) const {
     const PuppetRecord& record = PuppetOfSeat(seat);
     if (!IsAllZero(record.infoAnchor)) {
         return {record.infoAnchor.left, record.infoAnchor.top, record.infoAnchor.left,
                 record.infoAnchor.top};
     }
-    const SceneRect hit = InfoHitRect(seat);
+    const Rect hit = InfoHitRect(seat);
     const int x = hit.left + (hit.right - hit.left) / 2;
     const int y = hit.top + kInfoAnchorBelowTop;
     return {x, y, x, y};

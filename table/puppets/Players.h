@@ -129,10 +129,10 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
 
     // Where a click opens the player-information bubble: rectangle 6500, or when it is empty the
     // looking eyes' rectangle widened by 20 pixels left and right and 35 up and down.
-    SceneRect InfoHitRect(Seat seat) const;
+    Rect InfoHitRect(Seat seat) const;
     // Where the player-information bubble points: rectangle 6510's left and top, or when it is
     // all zero the middle of the info hit rectangle, 20 pixels below its top.
-    SceneRect InfoBubbleAnchor(Seat seat) const;
+    Rect InfoBubbleAnchor(Seat seat) const;
 
     // --- Face pictures of network players (the face cache, gFaceCache) ------------------------
 
@@ -177,12 +177,12 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
     void DrawEyes(Seat seat, int state);
     void DrawNetworkFace(Seat seat);
 
-    SceneRect BaseRect(Seat seat) const;
-    SceneRect PoseRect(Seat seat) const;
-    SceneRect ExpressionRect(Seat seat, int expression) const;
-    SceneRect MouthRect(Seat seat) const;
-    SceneRect EyesRect(Seat seat, int state) const;
-    SceneRect FaceRect(Seat seat) const;
+    Rect BaseRect(Seat seat) const;
+    Rect PoseRect(Seat seat) const;
+    Rect ExpressionRect(Seat seat, int expression) const;
+    Rect MouthRect(Seat seat) const;
+    Rect EyesRect(Seat seat, int state) const;
+    Rect FaceRect(Seat seat) const;
 
     // The table behind the puppet of a seat (with the puppets behind it) and in front of it.
     void RedrawBehindPuppet(Seat seat);
@@ -235,7 +235,7 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
     void AddBubbleText(Seat seat, const std::string& text);
     void ShowBubble(Seat seat, const std::string& text);
     void HideBubble(Seat seat);
-    SceneRect SpeechBubbleAnchor(Seat seat) const;  // left and top are the point
+    Rect SpeechBubbleAnchor(Seat seat) const;  // left and top are the point
     // History entry n (1 = newest) of the seat's bubble texts; false outside 1..10 or empty.
     bool BubbleHistoryLine(Seat seat, int n, std::string& line) const;
     // The seat's last bubble texts, newest first (the empty entries left out).
@@ -247,7 +247,7 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
     struct Layers;
     bool LoadLayers(Seat seat, int offset, const ResourceModule* module,
                     const std::filesystem::path* zkFolder, Layers& layers) const;
-    SceneRect ReadPuppetRect(const ResourceModule* module, int id, bool zk) const;
+    Rect ReadPuppetRect(const ResourceModule* module, int id, bool zk) const;
     std::uint8_t ReadPuppetFlag(const ResourceModule* module, int id, bool zk) const;
     FaceCacheSlot* SlotOfSeat(Seat seat) const;
 

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <thread>
 
+#include "common/Rect.h"
 #include "net/NetPlayers.h"
 #include "platform/DirectSound.h"
 #include "prefs/PlugInSettings.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "rules/RectHelpers.h"
 #include "rules/TickClock.h"
 #include "table/puppets/Players.h"
 #include "table/puppets/PuppetNames.h"
@@ -36,14 +36,14 @@ bool Reached(std::uint32_t now, std::uint32_t time) {
 
 bool IsPuppetSeat(Seat seat) { return seat >= 2 && seat <= 4; }
 
-SceneRect PlaceAt(const SceneRect& position, const SceneRect& size) {
-    return {position.left, position.top, position.left + RectWidth(size),
-            position.top + RectHeight(size)};
+Rect PlaceAt(const Rect& position, const Rect& size) {
+    return {position.left, position.top, position.left + size.Width(),
+            position.top + size.Height()};
 }
 
-SceneRect UnionRects(const SceneRect& a, const SceneRect& b) {
-    if (IsRectEmpty(a)) return b;
-    if (IsRectEmpty(b)) return a;
+Rect UnionRects(const Rect& a, const Rect& b) {
+    if (a.IsEmpty()) return b;
+    if (b.IsEmpty()) return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
 }
@@ -51,7 +51,7 @@ SceneRect UnionRects(const SceneRect& a, const SceneRect& b) {
 // The clip of the back buffer narrowed for one layer change, restored when it goes.
 class ClipScope {
   public:
-    ClipScope(LocationForm& location, const SceneRect& r)
+    ClipScope(LocationForm& location, const Rect& r)
         : location_(location), saved_(location.PushClipRect(r)) {}
     ~ClipScope() { location_.PopClipRect(saved_); }
     ClipScope(const ClipScope&) = delete;
@@ -82,34 +82,34 @@ bool PlayersForm::IsMumkinSeat(Seat seat) const {
 
 // --- Rectangles -----------------------------------------------------------------------------
 
-SceneRect PlayersForm::BaseRect(Seat seat) const {
+Rect PlayersForm::BaseRect(Seat seat) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     return PlaceAt(r.basePosition, r.baseSize);
 }
 
-SceneRect PlayersForm::PoseRect(Seat seat) const {
+Rect PlayersForm::PoseRect(Seat seat) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     return PlaceAt(r.posePosition, r.poseSize);
 }
 
-SceneRect PlayersForm::ExpressionRect(Seat seat, int expression) const {
+Rect PlayersForm::ExpressionRect(Seat seat, int expression) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     const std::size_t cell = (expression >= 1 && expression <= 3) ? expression : 0;
     return PlaceAt(r.expressionCells[3], r.expressionCells[cell]);
 }
 
-SceneRect PlayersForm::MouthRect(Seat seat) const {
+Rect PlayersForm::MouthRect(Seat seat) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     return PlaceAt(r.mouthPosition, r.mouthCells[0]);
 }
 
-SceneRect PlayersForm::EyesRect(Seat seat, int state) const {
+Rect PlayersForm::EyesRect(Seat seat, int state) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     const std::size_t i = state == kEyesClosed ? 1 : 0;
     return PlaceAt(r.eyesPositions[i], r.eyesSizes[i]);
 }
 
-SceneRect PlayersForm::FaceRect(Seat seat) const {
+Rect PlayersForm::FaceRect(Seat seat) const {
     const PuppetRecord& r = PuppetOfSeat(seat);
     const int dx = r.basePosition.left;
     const int dy = r.basePosition.top;
@@ -133,7 +133,7 @@ void PlayersForm::DrawPoseFrame(Seat seat, int which) {
     const Picture24& picture = which == 0 ? r.pose1Picture : r.pose2Picture;
     const MaskPicture& mask = which == 0 ? r.pose1Mask : r.pose2Mask;
     location_->CompositeSprite(picture, mask, r.blendFlag != 0, PoseRect(seat),
-                               {0, 0, RectWidth(r.poseSize), RectHeight(r.poseSize)});
+                               {0, 0, r.poseSize.Width(), r.poseSize.Height()});
 }
 
 void PlayersForm::DrawExpressionFrame(Seat seat, int expression) {
@@ -182,9 +182,9 @@ void PlayersForm::DrawNetworkFace(Seat seat) {
     const Picture24* face = SeatFace(seat);
     if (face == nullptr || face->IsEmpty()) return;
     const PuppetRecord& r = PuppetOfSeat(seat);
-    const SceneRect to = FaceRect(seat);
-    const int w = RectWidth(to);
-    const int h = RectHeight(to);
+    const Rect to = FaceRect(seat);
+    const int w = to.Width();
+    const int h = to.Height();
     if (w <= 0 || h <= 0) return;
     Picture24 framed(w, h, ColorFromRef(r.faceColour));
     const Rect fit = FitRectCentered(Rect{0, 0, face->Width(), face->Height()}, Rect{0, 0, w, h},
@@ -238,8 +238,8 @@ void PlayersForm::DrawPuppet(Seat seat) {
 void PlayersForm::RedrawBehindPuppet(Seat seat) {
     if (!location_) return;
     const Picture24& background = location_->Background();
-    const SceneRect above{0, 0, background.Width(),
-                          std::max(0, background.Height() - kUntouchedBottomRows)};
+    const Rect above{0, 0, background.Width(),
+                     std::max(0, background.Height() - kUntouchedBottomRows)};
     location_->CopyPictureRect(background, above, above);
     if (location_->IsLocationLoaded()) {
         location_->DrawTrickPiles();
@@ -285,7 +285,7 @@ void PlayersForm::SetExpression(Seat seat, std::uint8_t expression) {
     r.eyeState = kEyesOpen;
     r.mouthFrame = 0;
     if (!location_ || !IsSeatActive(seat)) return;
-    const SceneRect target = BaseRect(seat);
+    const Rect target = BaseRect(seat);
     {
         ClipScope clip(*location_, target);
         location_->CopyPictureRect(location_->Background(), target, target);
@@ -311,7 +311,7 @@ void PlayersForm::SetMouth(Seat seat, int frame) {
     r.eyeState = kEyesOpen;
     if (frame == 0) r.expression = 0;
     if (!location_ || !IsSeatActive(seat)) return;
-    const SceneRect target = MouthRect(seat);
+    const Rect target = MouthRect(seat);
     {
         ClipScope clip(*location_, target);
         if (r.mouthFullFrame[0]) {
@@ -344,7 +344,7 @@ void PlayersForm::SetEyes(Seat seat, int state) {
         r.pose = 0;
     }
     if (!location_ || !IsSeatActive(seat)) return;
-    SceneRect target = EyesRect(seat, state);
+    Rect target = EyesRect(seat, state);
     // Opening eyes that were drawn closed at a place of their own covers that place too.
     if (state == kEyesOpen && old == kEyesClosed)
         target = UnionRects(target, EyesRect(seat, kEyesClosed));
@@ -371,7 +371,7 @@ void PlayersForm::SetEyes(Seat seat, int state) {
 void PlayersForm::SetPose(Seat seat, int pose) {
     if (!IsPuppetSeat(seat) || !IsSeatActive(seat) || IsMumkinSeat(seat)) return;
     PuppetRecord& r = PuppetOfSeat(seat);
-    const SceneRect target = UnionRects(BaseRect(seat), PoseRect(seat));
+    const Rect target = UnionRects(BaseRect(seat), PoseRect(seat));
     r.pose = static_cast<std::int16_t>(pose);
     r.mouthFrame = 0;
     r.eyeState = kEyesOpen;

@@ -83,15 +83,15 @@ struct PuppetRecord {
 
     Picture24 basePicture;
     MaskPicture baseMask;
-    SceneRect baseSize;  // (0, 0, width, height) of the base picture
-    SceneRect basePosition;
+    Rect baseSize;  // (0, 0, width, height) of the base picture
+    Rect basePosition;
 
     Picture24 pose1Picture;
     Picture24 pose2Picture;
     MaskPicture pose1Mask;
     MaskPicture pose2Mask;
-    SceneRect poseSize;  // of pose 1, for both poses
-    SceneRect posePosition;
+    Rect poseSize;  // of pose 1, for both poses
+    Rect posePosition;
     std::uint8_t pose1FullFrame = 0;
     std::uint8_t pose2FullFrame = 0;
     std::int16_t pose = 0;  // 0 none, 1 or 2
@@ -100,22 +100,22 @@ struct PuppetRecord {
     MaskPicture expressionMask;
     // Cells 6100, 6105 (expression 1), 6110 (expression 2), then the position 5100 (also the
     // cell of expression 3).
-    std::array<SceneRect, 4> expressionCells{};
+    std::array<Rect, 4> expressionCells{};
     std::array<std::uint8_t, 3> expressionFullFrame{};
     std::uint8_t expression = 0;  // 0 none, 1 pleased, 2 displeased, 3 the third cell
 
     Picture24 mouthStrip;
     MaskPicture mouthMask;
-    std::array<SceneRect, 2> mouthCells{};
+    std::array<Rect, 2> mouthCells{};
     std::array<std::uint8_t, 3> mouthFullFrame{};
-    SceneRect mouthPosition;
+    Rect mouthPosition;
     std::int16_t mouthFrame = 0;  // 0 closed (nothing drawn), 1, 2
 
     // [0] the eyes looking at the pointer (eye state 2), [1] the closed eyes (eye state 1).
     std::array<Picture24, 2> eyesPictures;
     std::array<MaskPicture, 2> eyesMasks;
-    std::array<SceneRect, 2> eyesSizes{};
-    std::array<SceneRect, 2> eyesPositions{};
+    std::array<Rect, 2> eyesSizes{};
+    std::array<Rect, 2> eyesPositions{};
     std::uint8_t eyeState = 0;  // 0 open (nothing drawn), 1 closed, 2 looking
     std::uint8_t eyeState2FullFrame = 0;
     std::uint8_t eyeState1FullFrame = 0;
@@ -126,15 +126,15 @@ struct PuppetRecord {
 
     std::uint8_t bubbleShown = 0;
     std::uint32_t bubbleTime = 0;
-    SceneRect speechBubbleAnchor;
+    Rect speechBubbleAnchor;
     std::optional<std::string> bubbleText;
     std::array<std::optional<std::string>, kBubbleHistorySize> bubbleHistory;  // newest first
-    SceneRect infoHitRect;                                                     // 6500 as read
-    SceneRect infoAnchor;                                                      // 6510 as read
+    Rect infoHitRect;                                                          // 6500 as read
+    Rect infoAnchor;                                                           // 6510 as read
     std::int16_t lastVoiceClip = -1;
     std::string description;
 
-    SceneRect faceRect;            // relative to the base position
+    Rect faceRect;                 // relative to the base position
     std::uint32_t faceColour = 0;  // 0x00BBGGRR
     std::optional<MaskPicture> faceMask;
     std::uint8_t blendFlag = 0;

@@ -141,7 +141,7 @@ void PlayersForm::ShowBubble(Seat seat, const std::string& text) {
     if (!IsSeatActive(seat)) return;
     TfrmBubble* bubble = BubbleOfSeat(seat);
     if (bubble == nullptr) return;
-    const SceneRect at = SpeechBubbleAnchor(seat);
+    const Rect at = SpeechBubbleAnchor(seat);
     bubble->ShowText(at.left, at.top, text, PuppetOfSeat(seat).bubbleTime, kStyleSpeech);
 }
 
@@ -149,14 +149,14 @@ void PlayersForm::HideBubble(Seat seat) {
     if (TfrmBubble* bubble = BubbleOfSeat(seat)) bubble->hide();
 }
 
-SceneRect PlayersForm::SpeechBubbleAnchor(Seat seat) const {
-    const SceneRect& anchor = PuppetOfSeat(seat).speechBubbleAnchor;
+Rect PlayersForm::SpeechBubbleAnchor(Seat seat) const {
+    const Rect& anchor = PuppetOfSeat(seat).speechBubbleAnchor;
     int x, y;
     if (anchor.left != 0 || anchor.top != 0) {
         x = anchor.left;
         y = anchor.top - kAnchorRaise;
     } else {
-        const SceneRect base = BaseRect(seat);
+        const Rect base = BaseRect(seat);
         x = seat == kSeatLeft ? kAnchorLeftSeatX : base.right - kAnchorInFromRight;
         y = base.top;
     }

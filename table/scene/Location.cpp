@@ -262,7 +262,7 @@ void LocationForm::ViewMenuClick(const MenuItemModel& item) {
 
 // --- Rectangles and names -------------------------------------------------------------------
 
-SceneRect LocationForm::GetLocationRect(std::int16_t id) {
+Rect LocationForm::GetLocationRect(std::int16_t id) {
     std::optional<std::string> text = PlugInString(id);
     if (!text) {
         if (const StringSource* program = ProgramStrings()) {
@@ -348,10 +348,10 @@ void LocationForm::LoadScene() {
     if (lastView > 0) {
         const int view = ChosenView < 1 ? RandomRange(kFirstView, lastView) : ChosenView;
         scene_.ViewPicture = LoadPicture(*PlugInModule, view, "the location's view");
-        const SceneRect corner = GetLocationRect(lr::kViewCorner);
-        const SceneRect whole = scene_.Background.Bounds();
-        const SceneRect d{corner.left, corner.top, corner.left + scene_.ViewPicture.Width(),
-                          corner.top + scene_.ViewPicture.Height()};
+        const Rect corner = GetLocationRect(lr::kViewCorner);
+        const Rect whole = scene_.Background.Bounds();
+        const Rect d{corner.left, corner.top, corner.left + scene_.ViewPicture.Width(),
+                     corner.top + scene_.ViewPicture.Height()};
         pallow::CopyPictureRect(scene_.ViewPicture, scene_.Background, d,
                                 scene_.ViewPicture.Bounds(), whole);
         pallow::CopyPictureRect(scene_.ViewPicture, scene_.BackBuffer, d,
@@ -365,8 +365,8 @@ void LocationForm::LoadScene() {
         const MaskPicture mask = LoadMask(program, kHiddenPictureMask, "the hidden picture's mask");
         const int left = scene_.Background.Width() / 2 - picture.Width() / 2;
         const int top = scene_.Background.Height() / 2 - picture.Height() / 2;
-        const SceneRect d{left, top, left + picture.Width(), top + picture.Height()};
-        const SceneRect whole = scene_.BackBuffer.Bounds();
+        const Rect d{left, top, left + picture.Width(), top + picture.Height()};
+        const Rect whole = scene_.BackBuffer.Bounds();
         pallow::CompositeSprite(scene_.BackBuffer, whole, picture, mask, true, d, picture.Bounds());
         pallow::CopyPictureRect(scene_.BackBuffer, scene_.Background, d, d, whole);
     }
@@ -382,13 +382,12 @@ void LocationForm::LoadSpriteSheet() {
 
 void LocationForm::ForgetSpriteSheet() { scene_.SpriteSheetLoaded = 0; }
 
-void LocationForm::CopyPictureRect(const Picture24& picture, const SceneRect& d,
-                                   const SceneRect& s) {
+void LocationForm::CopyPictureRect(const Picture24& picture, const Rect& d, const Rect& s) {
     pallow::CopyPictureRect(picture, scene_.BackBuffer, d, s, scene_.ClipBox());
 }
 
 void LocationForm::CompositeSprite(const Picture24& sheet, const MaskPicture& mask, bool usePalette,
-                                   const SceneRect& d, const SceneRect& s) {
+                                   const Rect& d, const Rect& s) {
     scene_.CompositeSprite(sheet, mask, usePalette, d, s);
 }
 

@@ -112,7 +112,7 @@ public:
     void ViewMenuClick(const MenuItemModel& item);
 
     // The LocationRect of an id: the location's text, else the program's.
-    SceneRect GetLocationRect(std::int16_t id);
+    Rect GetLocationRect(std::int16_t id);
     const std::string& GetLocationFile() const { return LocationFile; }
     // The display name: the location's string 50501 for a file not named "loc...", else the
     // file name without "loc" and extension, with blanks for "_" (locThe_Pier.dll: "The Pier").
@@ -126,14 +126,14 @@ public:
     void ForgetSpriteSheet();
     // Copy r of a picture (the background or the back buffer) into the back buffer, inside the
     // clip (destination and source rectangles are equal).
-    void CopyPictureRect(const Picture24& picture, const SceneRect& d, const SceneRect& s);
+    void CopyPictureRect(const Picture24& picture, const Rect& d, const Rect& s);
     void CompositeSprite(const Picture24& sheet, const MaskPicture& mask, bool usePalette,
-                         const SceneRect& d, const SceneRect& s);
-    ClipRegion PushClipRect(const SceneRect& r) { return scene_.PushClipRect(r); }
+                         const Rect& d, const Rect& s);
+    ClipRegion PushClipRect(const Rect& r) { return scene_.PushClipRect(r); }
     void PopClipRect(const ClipRegion& saved) { scene_.PopClipRect(saved); }
     // Erase r from the background; show r of the back buffer in the window.
-    void EraseRect(const SceneRect& r) { scene_.EraseRect(r); }
-    void ShowRect(const SceneRect& r) { scene_.ShowRect(r); }
+    void EraseRect(const Rect& r) { scene_.EraseRect(r); }
+    void ShowRect(const Rect& r) { scene_.ShowRect(r); }
 
     const Picture24& Background() const { return scene_.Background; }
     const Picture24& BackBuffer() const { return scene_.BackBuffer; }
@@ -143,21 +143,21 @@ public:
 
     void DrawOwnHand();
     void DrawCard(Card card, int x, int y);
-    TableRect GetOwnCardRect(int slot) override;
+    Rect GetOwnCardRect(int slot) override;
     void ShowOwnCard(Card card, int slot) override;
     void RemoveOwnCard(int slot) override;
     void SetOwnCardsShown(bool shown) override;
     void HighlightOwnCard(int slot) override;
     void UnhighlightOwnCard(int slot) override;
 
-    SceneRect GetTrickCardRect(Seat position);
+    Rect GetTrickCardRect(Seat position);
     void DrawTrickCard(Seat position, Card card);
     void DrawTrickCards(const Trick& trick);
     void ShowTrickCard(Seat position, Card card) override;
     void ClearTrickSlot(Seat position);
     void ClearTrickSlots() override;
 
-    SceneRect GetTrickPileRect(Seat position);
+    Rect GetTrickPileRect(Seat position);
     void DrawTrickPile(Seat position);
     void DrawTrickPiles();
     void ShowTrickPile(Seat position);
@@ -167,8 +167,8 @@ public:
 
     void DrawAmbientFrame(int frame);
     void ShowAmbientFrame(int frame) override;
-    TableRect GetAmbientRect() override;
-    TableRect GetDeckRect();
+    Rect GetAmbientRect() override;
+    Rect GetDeckRect();
 
     void ShowStatusText(const std::string& text) override;
     // Draws the kept text again (the form without a text).
@@ -191,7 +191,7 @@ public:
     std::array<std::uint8_t, 7> OwnSlotShown{};
     std::uint8_t AmbientFrame = 0;
     std::string StatusText;
-    SceneRect StatusBox{-1, -1, -1, -1};
+    Rect StatusBox{-1, -1, -1, -1};
     std::uint8_t StatusShown = 0;
 
     // The module sound effects are looked up in first; null while no location is loaded.
@@ -207,9 +207,9 @@ private:
     int WindowWidth() const;
     void DrawStatusBanner(const std::string* text, bool show);
     // Every layer between the background and the banner, inside r only.
-    void RedrawUnderBanner(const SceneRect& r);
+    void RedrawUnderBanner(const Rect& r);
     void DrawInFrontOfPuppet(Seat seat);
-    void DrawGlyph(const SceneRect& card, std::int16_t glyph, std::int16_t offsetId);
+    void DrawGlyph(const Rect& card, std::int16_t glyph, std::int16_t offsetId);
 
     std::filesystem::path programFolder_;
     std::vector<std::string> FileLoc1;

@@ -20,7 +20,7 @@ namespace pr = panel_rect;
 namespace {
 
 // A rectangle that holds no point, even with its edges counted.
-constexpr SceneRect kNoButton{0, 0, -1, -1};
+constexpr Rect kNoButton{0, 0, -1, -1};
 
 constexpr const char* kWidestShortName = "XXXX";  // names and bids are set to its width
 constexpr int kTextRaise = 10;                    // texts stand this far above their anchors
@@ -36,7 +36,7 @@ std::int16_t BidButtonId(int bid) {
     return static_cast<std::int16_t>(pr::kPassButton + (bid == 0 ? 0 : bid - 1));
 }
 
-SceneRect MoveRect(const SceneRect& r, int dx, int dy) {
+Rect MoveRect(const Rect& r, int dx, int dy) {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
@@ -122,48 +122,48 @@ void MorwickLocationForm::LoadPanelBitmaps() {
 
 // --- Rectangles -------------------------------------------------------------------------------
 
-SceneRect MorwickLocationForm::PanelRect(std::int16_t rectId, const Picture24& picture) {
-    const SceneRect place = location_.GetLocationRect(rectId);
+Rect MorwickLocationForm::PanelRect(std::int16_t rectId, const Picture24& picture) {
+    const Rect place = location_.GetLocationRect(rectId);
     return {place.left, place.top, place.left + picture.Width(), place.top + picture.Height()};
 }
 
-SceneRect MorwickLocationForm::ButtonRect(const SceneRect& panel, std::int16_t rectId) {
+Rect MorwickLocationForm::ButtonRect(const Rect& panel, std::int16_t rectId) {
     return MoveRect(location_.GetLocationRect(rectId), panel.left, panel.top);
 }
 
-TableRect MorwickLocationForm::GetBidPanelRect() {
+Rect MorwickLocationForm::GetBidPanelRect() {
     LoadPanelBitmaps();
     return PanelRect(pr::kBidPanel, BidPanel);
 }
 
-TableRect MorwickLocationForm::GetBidButtonRect(int bid) {
+Rect MorwickLocationForm::GetBidButtonRect(int bid) {
     if (!IsBidButton(bid)) return kNoButton;
     return ButtonRect(GetBidPanelRect(), BidButtonId(bid));
 }
 
-TableRect MorwickLocationForm::GetTrumpPanelRect() {
+Rect MorwickLocationForm::GetTrumpPanelRect() {
     LoadPanelBitmaps();
     return PanelRect(pr::kTrumpPanel, TrumpPanel);
 }
 
-TableRect MorwickLocationForm::GetSuitButtonRect(int suit) {
+Rect MorwickLocationForm::GetSuitButtonRect(int suit) {
     if (!IsSuit(suit)) return kNoButton;
     return ButtonRect(GetTrumpPanelRect(), pr::kSuitButton[suit]);
 }
 
-TableRect MorwickLocationForm::GetContractPanelRect() {
+Rect MorwickLocationForm::GetContractPanelRect() {
     LoadPanelBitmaps();
     return PanelRect(pr::kContractPanel, ContractPanel);
 }
 
-TableRect MorwickLocationForm::GetScorePanelRect() {
+Rect MorwickLocationForm::GetScorePanelRect() {
     LoadPanelBitmaps();
     return PanelRect(pr::kScorePanel, ScorePanel);
 }
 
 // --- Redrawing a part of the table ------------------------------------------------------------
 
-void MorwickLocationForm::RedrawTableInside(const SceneRect& r) {
+void MorwickLocationForm::RedrawTableInside(const Rect& r) {
     LocationScene& scene = location_.Scene();
     scene.EraseRect(r);
     const ClipRegion saved = scene.PushClipRect(r);
@@ -191,7 +191,7 @@ void MorwickLocationForm::RedrawTableInside(const SceneRect& r) {
 // --- Bid panel --------------------------------------------------------------------------------
 
 void MorwickLocationForm::DrawBidPanel() {
-    const SceneRect panel = GetBidPanelRect();
+    const Rect panel = GetBidPanelRect();
     BidPanelShown = 1;
     LocationScene& scene = location_.Scene();
     scene.EraseRect(panel);
@@ -201,10 +201,10 @@ void MorwickLocationForm::DrawBidPanel() {
 
 void MorwickLocationForm::DrawBidButton(int bid, bool lit) {
     if (!BidPanelShown || !IsBidButton(bid)) return;
-    const SceneRect panel = GetBidPanelRect();
+    const Rect panel = GetBidPanelRect();
     const std::int16_t id = BidButtonId(bid);
-    const SceneRect source = location_.GetLocationRect(id);
-    const SceneRect place = MoveRect(source, panel.left, panel.top);
+    const Rect source = location_.GetLocationRect(id);
+    const Rect place = MoveRect(source, panel.left, panel.top);
     LocationScene& scene = location_.Scene();
     scene.EraseRect(place);
     scene.CompositeSprite(lit ? BidPanelLit : BidPanel, BidPanelMask, true, place, source);
@@ -227,14 +227,14 @@ void MorwickLocationForm::UnhighlightBidButton() {
 }
 
 void MorwickLocationForm::ShowBidPanel() {
-    const SceneRect panel = GetBidPanelRect();
+    const Rect panel = GetBidPanelRect();
     location_.EraseRect(panel);
     DrawBidPanel();
     location_.ShowRect(panel);
 }
 
 void MorwickLocationForm::HideBidPanel() {
-    const SceneRect panel = GetBidPanelRect();
+    const Rect panel = GetBidPanelRect();
     BidPanelShown = 0;
     LitBidButton = kNoLitBidButton;
     RedrawTableInside(panel);
@@ -247,7 +247,7 @@ void MorwickLocationForm::DrawBidPanelIfShown() {
 // --- Trump chooser ----------------------------------------------------------------------------
 
 void MorwickLocationForm::DrawTrumpPanel() {
-    const SceneRect panel = GetTrumpPanelRect();
+    const Rect panel = GetTrumpPanelRect();
     TrumpPanelShown = 1;
     LocationScene& scene = location_.Scene();
     scene.EraseRect(panel);
@@ -257,9 +257,9 @@ void MorwickLocationForm::DrawTrumpPanel() {
 
 void MorwickLocationForm::DrawSuitButton(int suit, bool lit) {
     if (!TrumpPanelShown || !IsSuit(suit)) return;
-    const SceneRect panel = GetTrumpPanelRect();
-    const SceneRect source = location_.GetLocationRect(pr::kSuitButton[suit]);
-    const SceneRect place = MoveRect(source, panel.left, panel.top);
+    const Rect panel = GetTrumpPanelRect();
+    const Rect source = location_.GetLocationRect(pr::kSuitButton[suit]);
+    const Rect place = MoveRect(source, panel.left, panel.top);
     LocationScene& scene = location_.Scene();
     scene.EraseRect(place);
     scene.CompositeSprite(lit ? TrumpPanelLit : TrumpPanel, TrumpPanelMask, true, place, source);
@@ -282,14 +282,14 @@ void MorwickLocationForm::UnhighlightSuitButton() {
 }
 
 void MorwickLocationForm::ShowTrumpPanel() {
-    const SceneRect panel = GetTrumpPanelRect();
+    const Rect panel = GetTrumpPanelRect();
     location_.EraseRect(panel);
     DrawTrumpPanel();
     location_.ShowRect(panel);
 }
 
 void MorwickLocationForm::HideTrumpPanel() {
-    const SceneRect panel = GetTrumpPanelRect();
+    const Rect panel = GetTrumpPanelRect();
     TrumpPanelShown = 0;
     LitSuitButton = kNoLitSuitButton;
     // Whatever the chooser covered comes back, as under the bid panel.
@@ -310,13 +310,13 @@ void MorwickLocationForm::ForgetBidAndTrumpPanels() {
 // --- Contract panel ---------------------------------------------------------------------------
 
 void MorwickLocationForm::DrawContractPanel() {
-    const SceneRect panel = GetContractPanelRect();
+    const Rect panel = GetContractPanelRect();
     LocationScene& scene = location_.Scene();
     scene.EraseRect(panel);
     scene.CompositeSprite(ContractPanel, ContractPanelMask, true, panel, ContractPanel.Bounds());
 
     if (IsSuit(gTrump)) {
-        const SceneRect corner = location_.GetLocationRect(pr::kTrumpIconCorner);
+        const Rect corner = location_.GetLocationRect(pr::kTrumpIconCorner);
         scene.DrawPicture(SuitIcons[gTrump], panel.left + corner.left, panel.top + corner.top);
     }
     if (gGamePhase < kPhaseBidding) return;
@@ -328,7 +328,7 @@ void MorwickLocationForm::DrawContractPanel() {
 
     const int slotWidth = PanelTextWidth(kWidestShortName, PanelFace::kPlain);
     const std::string name = FormOf(frmPlayers).SeatName(seat, kSeatNameShort) + " :";
-    const SceneRect nameAnchor = location_.GetLocationRect(pr::kBidderNameAnchor);
+    const Rect nameAnchor = location_.GetLocationRect(pr::kBidderNameAnchor);
     const int x0 = panel.left + nameAnchor.left + kNameIndent;
     const int y0 = panel.top + nameAnchor.top;
     // A name wider than the slot grows to the left, but never out over the panel's frame.
@@ -348,7 +348,7 @@ void MorwickLocationForm::DrawContractPanel() {
         else if (finalPoints >= bid)
             ink = kBidMadeInk;
     }
-    const SceneRect bidAnchor = location_.GetLocationRect(pr::kBidTextAnchor);
+    const Rect bidAnchor = location_.GetLocationRect(pr::kBidTextAnchor);
     const int x = panel.left + bidAnchor.left;
     DrawPanelText(scene, text, x + (slotWidth - PanelTextWidth(text, PanelFace::kPlain)) / 2,
                   panel.top + bidAnchor.top - kTextRaise, ink, PanelFace::kPlain);
@@ -359,7 +359,7 @@ void MorwickLocationForm::RefreshContractPanel() { RedrawTableInside(GetContract
 // --- Score panel ------------------------------------------------------------------------------
 
 void MorwickLocationForm::DrawScorePanel(const ScoreArray& scores, bool partners) {
-    const SceneRect panel = GetScorePanelRect();
+    const Rect panel = GetScorePanelRect();
     ScorePanelShown = 1;
     location_.Scene().CompositeSprite(ScorePanel, ScorePanelMask, true, panel, ScorePanel.Bounds());
     if (partners) {
@@ -373,10 +373,10 @@ void MorwickLocationForm::DrawScorePanel(const ScoreArray& scores, bool partners
     }
 }
 
-void MorwickLocationForm::DrawScoreEntry(const SceneRect& panel, std::int16_t anchorId,
+void MorwickLocationForm::DrawScoreEntry(const Rect& panel, std::int16_t anchorId,
                                          const std::string& label, std::int16_t value) {
     if (value == kBlankScore) return;
-    const SceneRect anchor = location_.GetLocationRect(anchorId);
+    const Rect anchor = location_.GetLocationRect(anchorId);
     const int x = panel.left + anchor.left;
     const int y = panel.top + anchor.top;
     const std::string text = UpperCase(label) + ":";
@@ -395,7 +395,7 @@ void MorwickLocationForm::UpdateScorePanel(const ScoreArray& scores, bool partne
 }
 
 void MorwickLocationForm::HideScorePanel() {
-    const SceneRect panel = GetScorePanelRect();
+    const Rect panel = GetScorePanelRect();
     ScorePanelShown = 0;
     location_.EraseRect(panel);
     location_.ComposeTable();

@@ -90,9 +90,9 @@ class MorwickLocationForm final : public TfrmMorwickLocation, public PanelLayers
     void ShowBidPanel() override;
     void HideBidPanel() override;
     void DrawBidPanel();
-    TableRect GetBidPanelRect() override;
+    Rect GetBidPanelRect() override;
     // Bids 0 (pass), 2, 3, 4, 5; any other gives a rectangle no point lies in.
-    TableRect GetBidButtonRect(int bid) override;
+    Rect GetBidButtonRect(int bid) override;
     void HighlightBidButton(int bid) override;
     void UnhighlightBidButton() override;
 
@@ -102,9 +102,9 @@ class MorwickLocationForm final : public TfrmMorwickLocation, public PanelLayers
     void ShowTrumpPanel() override;
     void HideTrumpPanel() override;
     void DrawTrumpPanel();
-    TableRect GetTrumpPanelRect() override;
+    Rect GetTrumpPanelRect() override;
     // Suits 0..3; any other gives a rectangle no point lies in.
-    TableRect GetSuitButtonRect(int suit) override;
+    Rect GetSuitButtonRect(int suit) override;
     void HighlightSuitButton(int suit);
     void UnhighlightSuitButton();
 
@@ -117,7 +117,7 @@ class MorwickLocationForm final : public TfrmMorwickLocation, public PanelLayers
     // Redraws the contract panel and what lies over it, and shows it.
     void RefreshContractPanel() override;
     void DrawContractPanel() override;
-    TableRect GetContractPanelRect();
+    Rect GetContractPanelRect();
     void SetShowContractPoints(bool show) override { ShowContractPoints = show ? 1 : 0; }
 
     // --- Score panel ------------------------------------------------------------------------
@@ -127,7 +127,7 @@ class MorwickLocationForm final : public TfrmMorwickLocation, public PanelLayers
     void HideScorePanel() override;
     void DrawScorePanel(const ScoreArray& scores, bool partners);
     bool IsScorePanelShown() const { return ScorePanelShown != 0; }
-    TableRect GetScorePanelRect();
+    Rect GetScorePanelRect();
 
     // --- The table's full redraws -----------------------------------------------------------
 
@@ -149,15 +149,15 @@ class MorwickLocationForm final : public TfrmMorwickLocation, public PanelLayers
     bool ScorePanelPartners = true;
 
   private:
-    SceneRect PanelRect(std::int16_t rectId, const Picture24& picture);
-    SceneRect ButtonRect(const SceneRect& panel, std::int16_t rectId);
+    Rect PanelRect(std::int16_t rectId, const Picture24& picture);
+    Rect ButtonRect(const Rect& panel, std::int16_t rectId);
     void DrawBidButton(int bid, bool lit);
     void DrawSuitButton(int suit, bool lit);
-    void DrawScoreEntry(const SceneRect& panel, std::int16_t anchorId, const std::string& label,
+    void DrawScoreEntry(const Rect& panel, std::int16_t anchorId, const std::string& label,
                         std::int16_t value);
     // Erases r, draws inside it every layer of the table from the bottom up, as the full redraw
     // does, and shows r.
-    void RedrawTableInside(const SceneRect& r);
+    void RedrawTableInside(const Rect& r);
     const ResourceModule& Module() const;
 
     LocationForm& location_;

@@ -66,7 +66,7 @@ void DrawPanelText(LocationScene& scene, std::string_view text, int x, int y, Rg
         painter.drawText(QPoint(pad, metrics.ascent()), string);
     }
     Picture24& target = scene.BackBuffer;
-    const SceneRect clip = scene.ClipBox();
+    const Rect clip = scene.ClipBox();
     const int left = x - pad;
     for (int row = 0; row < height; ++row) {
         const int ty = y + row;

@@ -7,21 +7,6 @@ namespace pallow {
 
 std::array<MaskPaletteEntry, 255> gMaskPalette{};
 
-SceneRect IntersectRects(const SceneRect& a, const SceneRect& b) {
-    SceneRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                std::min(a.bottom, b.bottom)};
-    if (IsRectEmpty(r)) return {0, 0, 0, 0};
-    return r;
-}
-
-SceneRect InflateRect(const SceneRect& r, int by) {
-    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
-}
-
-bool operator==(const SceneRect& a, const SceneRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 Picture24::Picture24(int width, int height, Rgb fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
@@ -60,28 +45,27 @@ void MaskPicture::SetIndex(int x, int y, std::uint8_t index) {
              static_cast<std::size_t>(x)] = index;
 }
 
-void CopyPictureRect(const Picture24& source, Picture24& destination, const SceneRect& d,
-                     const SceneRect& s, const SceneRect& clip) {
+void CopyPictureRect(const Picture24& source, Picture24& destination, const Rect& d, const Rect& s,
+                     const Rect& clip) {
     // Target rectangle of the copy, then trimmed to everything that bounds it.
     const int dx = d.left - s.left;
     const int dy = d.top - s.top;
-    SceneRect target{d.left, d.top, d.left + RectWidth(s), d.top + RectHeight(s)};
+    Rect target{d.left, d.top, d.left + s.Width(), d.top + s.Height()};
     target = IntersectRects(target, destination.Bounds());
     target = IntersectRects(target, clip);
-    const SceneRect sourceInTarget{source.Bounds().left + dx, source.Bounds().top + dy,
-                                   source.Bounds().right + dx, source.Bounds().bottom + dy};
+    const Rect sourceInTarget{source.Bounds().left + dx, source.Bounds().top + dy,
+                              source.Bounds().right + dx, source.Bounds().bottom + dy};
     target = IntersectRects(target, sourceInTarget);
-    if (IsRectEmpty(target)) return;
-    const std::size_t bytes = static_cast<std::size_t>(RectWidth(target)) * 3;
+    if (target.IsEmpty()) return;
+    const std::size_t bytes = static_cast<std::size_t>(target.Width()) * 3;
     for (int y = target.top; y < target.bottom; ++y) {
         std::memmove(destination.Row(y) + static_cast<std::size_t>(target.left) * 3,
                      source.Row(y - dy) + static_cast<std::size_t>(target.left - dx) * 3, bytes);
     }
 }
 
-void CompositeSprite(Picture24& target, const SceneRect& clip, const Picture24& sheet,
-                     const MaskPicture& mask, bool usePalette, const SceneRect& d,
-                     const SceneRect& s) {
+void CompositeSprite(Picture24& target, const Rect& clip, const Picture24& sheet,
+                     const MaskPicture& mask, bool usePalette, const Rect& d, const Rect& s) {
     if (sheet.Width() == 0 || mask.Width() == 0) return;
     if (usePalette) {
         for (std::size_t i = 0; i < gMaskPalette.size(); ++i) {
@@ -89,19 +73,19 @@ void CompositeSprite(Picture24& target, const SceneRect& clip, const Picture24& 
             gMaskPalette[i] = MaskPaletteEntry{c.red, c.green, c.blue, 0};
         }
     }
-    if (RectWidth(s) > sheet.Width() || RectWidth(s) > mask.Width()) return;
-    if (RectHeight(s) > sheet.Height() || RectHeight(s) > mask.Height()) return;
+    if (s.Width() > sheet.Width() || s.Width() > mask.Width()) return;
+    if (s.Height() > sheet.Height() || s.Height() > mask.Height()) return;
 
     // Source pixels that exist in both the sheet and the mask, moved to the target, and trimmed
     // to the target picture and the clip box.
-    SceneRect source = IntersectRects(s, sheet.Bounds());
-    source = IntersectRects(source, SceneRect{0, 0, mask.Width(), mask.Height()});
+    Rect source = IntersectRects(s, sheet.Bounds());
+    source = IntersectRects(source, Rect{0, 0, mask.Width(), mask.Height()});
     const int dx = d.left - s.left;
     const int dy = d.top - s.top;
-    SceneRect box = IntersectRects(clip, target.Bounds());
-    SceneRect area{source.left + dx, source.top + dy, source.right + dx, source.bottom + dy};
+    Rect box = IntersectRects(clip, target.Bounds());
+    Rect area{source.left + dx, source.top + dy, source.right + dx, source.bottom + dy};
     area = IntersectRects(area, box);
-    if (IsRectEmpty(area) || IsRectEmpty(source)) return;
+    if (area.IsEmpty() || source.IsEmpty()) return;
 
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int y = ty - dy;
@@ -125,36 +109,35 @@ void CompositeSprite(Picture24& target, const SceneRect& clip, const Picture24& 
     }
 }
 
-void FillRect(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color) {
-    const SceneRect area = IntersectRects(IntersectRects(r, clip), target.Bounds());
+void FillRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color) {
+    const Rect area = IntersectRects(IntersectRects(r, clip), target.Bounds());
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) target.SetPixel(x, y, color);
     }
 }
 
-void FrameRect(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color) {
-    if (IsRectEmpty(r)) return;
+void FrameRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color) {
+    if (r.IsEmpty()) return;
     FillRect(target, clip, {r.left, r.top, r.right, r.top + 1}, color);
     FillRect(target, clip, {r.left, r.bottom - 1, r.right, r.bottom}, color);
     FillRect(target, clip, {r.left, r.top, r.left + 1, r.bottom}, color);
     FillRect(target, clip, {r.right - 1, r.top, r.right, r.bottom}, color);
 }
 
-void DrawOutline(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color,
-                 int width) {
+void DrawOutline(Picture24& target, const Rect& clip, const Rect& r, Rgb color, int width) {
     if (width <= 0) return;
     // A pen of this width covers `before` pixels before a line and `after` on and past it.
     const int before = width / 2;
     const int after = width - before;
-    const SceneRect outer{r.left - before, r.top - before, r.right + before, r.bottom + before};
-    const SceneRect inner{r.left + after, r.top + after, r.right - after, r.bottom - after};
+    const Rect outer{r.left - before, r.top - before, r.right + before, r.bottom + before};
+    const Rect inner{r.left + after, r.top + after, r.right - after, r.bottom - after};
     FillRect(target, clip, {outer.left, outer.top, outer.right, inner.top}, color);
     FillRect(target, clip, {outer.left, inner.bottom, outer.right, outer.bottom}, color);
     FillRect(target, clip, {outer.left, outer.top, inner.left, outer.bottom}, color);
     FillRect(target, clip, {inner.right, outer.top, outer.right, outer.bottom}, color);
 }
 
-ClipRegion LocationScene::PushClipRect(const SceneRect& r) {
+ClipRegion LocationScene::PushClipRect(const Rect& r) {
     ClipRegion saved = clip_;
     clip_ = saved ? IntersectRects(r, *saved) : r;
     return saved;
@@ -162,32 +145,32 @@ ClipRegion LocationScene::PushClipRect(const SceneRect& r) {
 
 void LocationScene::PopClipRect(const ClipRegion& saved) { clip_ = saved; }
 
-SceneRect LocationScene::ClipBox() const {
+Rect LocationScene::ClipBox() const {
     return clip_ ? IntersectRects(*clip_, BackBuffer.Bounds()) : BackBuffer.Bounds();
 }
 
-void LocationScene::EraseRect(const SceneRect& r) {
+void LocationScene::EraseRect(const Rect& r) {
     pallow::CopyPictureRect(Background, BackBuffer, r, r, ClipBox());
 }
 
 void LocationScene::CompositeSprite(const Picture24& sheet, const MaskPicture& mask,
-                                    bool usePalette, const SceneRect& d, const SceneRect& s) {
+                                    bool usePalette, const Rect& d, const Rect& s) {
     pallow::CompositeSprite(BackBuffer, ClipBox(), sheet, mask, usePalette, d, s);
 }
 
-void LocationScene::CompositeLocationSprite(const SceneRect& d, const SceneRect& s) {
+void LocationScene::CompositeLocationSprite(const Rect& d, const Rect& s) {
     CompositeSprite(SpriteSheet, SpriteMask, true, d, s);
 }
 
-void LocationScene::FillRect(const SceneRect& r, Rgb color) {
+void LocationScene::FillRect(const Rect& r, Rgb color) {
     pallow::FillRect(BackBuffer, ClipBox(), r, color);
 }
 
-void LocationScene::FrameRect(const SceneRect& r, Rgb color) {
+void LocationScene::FrameRect(const Rect& r, Rgb color) {
     pallow::FrameRect(BackBuffer, ClipBox(), r, color);
 }
 
-void LocationScene::DrawOutline(const SceneRect& r, Rgb color, int width) {
+void LocationScene::DrawOutline(const Rect& r, Rgb color, int width) {
     pallow::DrawOutline(BackBuffer, ClipBox(), r, color, width);
 }
 
@@ -196,9 +179,9 @@ void LocationScene::DrawPicture(const Picture24& picture, int x, int y) {
                             picture.Bounds(), ClipBox());
 }
 
-void LocationScene::ShowRect(const SceneRect& r) {
-    const SceneRect area = IntersectRects(r, BackBuffer.Bounds());
-    if (presenter_ && !IsRectEmpty(area)) presenter_->PresentSceneRect(BackBuffer, area);
+void LocationScene::ShowRect(const Rect& r) {
+    const Rect area = IntersectRects(r, BackBuffer.Bounds());
+    if (presenter_ && !area.IsEmpty()) presenter_->PresentSceneRect(BackBuffer, area);
 }
 
 void LocationScene::ShowAll() { ShowRect(BackBuffer.Bounds()); }

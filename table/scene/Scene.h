@@ -10,20 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/TableInput.h"
+#include "common/Rect.h"
 
 namespace pallow {
-
-// Rectangles of the scene in pixels of the background; right and bottom are exclusive.
-using SceneRect = TableRect;
-
-inline int RectWidth(const SceneRect& r) { return r.right - r.left; }
-inline int RectHeight(const SceneRect& r) { return r.bottom - r.top; }
-inline bool IsRectEmpty(const SceneRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-// The common part of two rectangles; an empty result is {0, 0, 0, 0}.
-SceneRect IntersectRects(const SceneRect& a, const SceneRect& b);
-SceneRect InflateRect(const SceneRect& r, int by);
-bool operator==(const SceneRect& a, const SceneRect& b);
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -52,7 +41,7 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-    SceneRect Bounds() const { return {0, 0, width_, height_}; }
+    Rect Bounds() const { return {0, 0, width_, height_}; }
 
     // Row y: Width() pixels of blue, green, red. y must lie inside the picture.
     std::uint8_t* Row(int y) { return bytes_.data() + static_cast<std::size_t>(y) * Stride(); }
@@ -120,24 +109,22 @@ constexpr std::uint8_t BlendChannel(std::uint8_t target, std::uint8_t source, st
 
 // Copies source rectangle s (its size) to the top-left of d in destination, inside clip. Parts of
 // either rectangle outside its picture are left out.
-void CopyPictureRect(const Picture24& source, Picture24& destination, const SceneRect& d,
-                     const SceneRect& s, const SceneRect& clip);
+void CopyPictureRect(const Picture24& source, Picture24& destination, const Rect& d, const Rect& s,
+                     const Rect& clip);
 
 // Blends sprite s of sheet through the same rectangle of mask into target with its top-left at
 // d's, inside clip. A source wider or taller than the sheet or the mask draws nothing; source
 // pixels outside the sheet or the mask and target pixels outside the target are left out.
-void CompositeSprite(Picture24& target, const SceneRect& clip, const Picture24& sheet,
-                     const MaskPicture& mask, bool usePalette, const SceneRect& d,
-                     const SceneRect& s);
+void CompositeSprite(Picture24& target, const Rect& clip, const Picture24& sheet,
+                     const MaskPicture& mask, bool usePalette, const Rect& d, const Rect& s);
 
 // Fills r with one colour inside clip.
-void FillRect(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color);
+void FillRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color);
 // A 1-pixel frame along the inner edge of r, inside clip.
-void FrameRect(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color);
+void FrameRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color);
 // A closed outline through the corners of r drawn with a pen `width` pixels wide, centred on
 // the edges, inside clip.
-void DrawOutline(Picture24& target, const SceneRect& clip, const SceneRect& r, Rgb color,
-                 int width);
+void DrawOutline(Picture24& target, const Rect& clip, const Rect& r, Rgb color, int width);
 
 // The window the scene is shown in. The main window implements it; the scene hands it every
 // changed rectangle of the back buffer.
@@ -145,7 +132,7 @@ class ScenePresenter {
 public:
     virtual ~ScenePresenter() = default;
     // Copy rectangle r (inside the back buffer) of the back buffer to the window at the same place.
-    virtual void PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) = 0;
+    virtual void PresentSceneRect(const Picture24& backBuffer, const Rect& r) = 0;
     // The window's client width, which centres the status banner.
     virtual int ClientWidth() const = 0;
     // The first scene load after start-up sizes the window to the background.
@@ -153,7 +140,7 @@ public:
 };
 
 // The clip region of the back buffer: a rectangle, or none (the whole back buffer).
-using ClipRegion = std::optional<SceneRect>;
+using ClipRegion = std::optional<Rect>;
 
 // The two layers of the scene and the back buffer's clip stack.
 class LocationScene {
@@ -166,27 +153,27 @@ public:
     std::uint8_t SpriteSheetLoaded = 0;
 
     // Narrows drawing on the back buffer to r (within the current clip); returns the clip before.
-    ClipRegion PushClipRect(const SceneRect& r);
+    ClipRegion PushClipRect(const Rect& r);
     void PopClipRect(const ClipRegion& saved);
     // The current clip box: the clip rectangle or the whole back buffer, inside the back buffer.
-    SceneRect ClipBox() const;
+    Rect ClipBox() const;
     const ClipRegion& CurrentClip() const { return clip_; }
 
     // Erase: copy r of the background into the back buffer (inside the clip).
-    void EraseRect(const SceneRect& r);
+    void EraseRect(const Rect& r);
     // Blend a sprite of any sheet into the back buffer (inside the clip).
     void CompositeSprite(const Picture24& sheet, const MaskPicture& mask, bool usePalette,
-                         const SceneRect& d, const SceneRect& s);
+                         const Rect& d, const Rect& s);
     // Blend a sprite of the location's sheet, palette opacity on.
-    void CompositeLocationSprite(const SceneRect& d, const SceneRect& s);
-    void FillRect(const SceneRect& r, Rgb color);
-    void FrameRect(const SceneRect& r, Rgb color);
-    void DrawOutline(const SceneRect& r, Rgb color, int width);
+    void CompositeLocationSprite(const Rect& d, const Rect& s);
+    void FillRect(const Rect& r, Rgb color);
+    void FrameRect(const Rect& r, Rgb color);
+    void DrawOutline(const Rect& r, Rgb color, int width);
     // Copy a picture whole into the back buffer at (x, y) (inside the clip).
     void DrawPicture(const Picture24& picture, int x, int y);
 
     // Show: hand rectangle r of the back buffer to the presenter.
-    void ShowRect(const SceneRect& r);
+    void ShowRect(const Rect& r);
     void ShowAll();
     void SetPresenter(ScenePresenter* presenter) { presenter_ = presenter; }
     ScenePresenter* Presenter() const { return presenter_; }

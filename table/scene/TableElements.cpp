@@ -53,31 +53,31 @@ StatusBannerLayout LayOutStatusBanner(int anchorX, int anchorY, int oldWidth, in
 
 // --- Hand row -------------------------------------------------------------------------------
 
-TableRect LocationForm::GetOwnCardRect(int slot) {
-    const SceneRect origin = GetLocationRect(lr::kHandOrigin);
+Rect LocationForm::GetOwnCardRect(int slot) {
+    const Rect origin = GetLocationRect(lr::kHandOrigin);
     const int step = GetLocationRect(lr::kHandStep).left;
-    const SceneRect face = GetLocationRect(lr::kHandFace);
+    const Rect face = GetLocationRect(lr::kHandFace);
     return PlaceRect(HandSlotLeft(origin.left, step, slot), origin.top, face);
 }
 
 void LocationForm::DrawCard(Card card, int x, int y) {
     LoadSpriteSheet();
     if (card == kNoCard) {
-        const SceneRect back = GetLocationRect(lr::kCardBack);
+        const Rect back = GetLocationRect(lr::kCardBack);
         scene_.CompositeLocationSprite(PlaceRect(x, y, back), back);
         return;
     }
     if (!IsDeckCard(card)) return;
-    const SceneRect face = GetLocationRect(lr::kHandFace);
+    const Rect face = GetLocationRect(lr::kHandFace);
     scene_.CompositeLocationSprite(PlaceRect(x, y, face), face);
-    const SceneRect suit =
+    const Rect suit =
         GetLocationRect(static_cast<std::int16_t>(lr::kHandSuitGlyph + CardSuit(card)));
-    const SceneRect rank =
+    const Rect rank =
         GetLocationRect(static_cast<std::int16_t>(lr::kHandRankGlyph + CardRank(card)));
     const int suitTop = GetLocationRect(lr::kHandSuitOffset).top;
     const int rankTop = GetLocationRect(lr::kHandRankOffset).top;
     // Both glyphs are centred on the face by the suit glyph's width.
-    const int glyphLeft = x + (RectWidth(face) - RectWidth(suit)) / 2;
+    const int glyphLeft = x + (face.Width() - suit.Width()) / 2;
     scene_.CompositeLocationSprite(PlaceRect(glyphLeft, y + suitTop, suit), suit);
     scene_.CompositeLocationSprite(PlaceRect(glyphLeft, y + rankTop, rank), rank);
 }
@@ -86,7 +86,7 @@ void LocationForm::DrawOwnHand() {
     for (int slot = 0; slot < kHandSize; ++slot) {
         const Card card = OwnCardIn(slot);
         if (card == kNoCard || !OwnSlotShown[static_cast<std::size_t>(slot)]) continue;
-        const SceneRect r = GetOwnCardRect(slot);
+        const Rect r = GetOwnCardRect(slot);
         DrawCard(card, r.left, r.top);
     }
 }
@@ -95,7 +95,7 @@ void LocationForm::ShowOwnCard(Card card, int slot) {
     if (!IsOwnSlot(slot)) return;
     OwnSlotShown[static_cast<std::size_t>(slot)] = 1;
     if (!IsValidCard(card)) return;  // a card, or -1 for the back
-    const SceneRect r = GetOwnCardRect(slot);
+    const Rect r = GetOwnCardRect(slot);
     scene_.EraseRect(r);
     DrawCard(card, r.left, r.top);
     scene_.ShowRect(r);
@@ -104,7 +104,7 @@ void LocationForm::ShowOwnCard(Card card, int slot) {
 void LocationForm::RemoveOwnCard(int slot) {
     if (!IsOwnSlot(slot)) return;
     OwnSlotShown[static_cast<std::size_t>(slot)] = 0;
-    const SceneRect r = GetOwnCardRect(slot);
+    const Rect r = GetOwnCardRect(slot);
     scene_.EraseRect(r);
     scene_.ShowRect(r);
 }
@@ -116,7 +116,7 @@ void LocationForm::SetOwnCardsShown(bool shown) {
 
 void LocationForm::HighlightOwnCard(int slot) {
     if (!IsOwnSlot(slot)) return;
-    const SceneRect r = GetOwnCardRect(slot);
+    const Rect r = GetOwnCardRect(slot);
     scene_.DrawOutline(r, kTutorFrame, kTutorPenWidth);
     // The pen reaches outside the slot, so all of the frame is shown.
     scene_.ShowRect(InflateRect(r, kTutorFrameReach));
@@ -124,8 +124,8 @@ void LocationForm::HighlightOwnCard(int slot) {
 
 void LocationForm::UnhighlightOwnCard(int slot) {
     if (!IsOwnSlot(slot)) return;
-    const SceneRect r = GetOwnCardRect(slot);
-    const SceneRect grown = InflateRect(r, kTutorFrameReach);
+    const Rect r = GetOwnCardRect(slot);
+    const Rect grown = InflateRect(r, kTutorFrameReach);
     scene_.EraseRect(grown);
     const Card card = OwnCardIn(slot);
     if (card != kNoCard) DrawCard(card, r.left, r.top);
@@ -134,24 +134,24 @@ void LocationForm::UnhighlightOwnCard(int slot) {
 
 // --- Trick cards ----------------------------------------------------------------------------
 
-SceneRect LocationForm::GetTrickCardRect(Seat position) {
-    const SceneRect corner = GetLocationRect(lr::kTrickCorner[position]);
+Rect LocationForm::GetTrickCardRect(Seat position) {
+    const Rect corner = GetLocationRect(lr::kTrickCorner[position]);
     return PlaceRect(corner.left, corner.top, GetLocationRect(lr::kTrickFace[position]));
 }
 
-void LocationForm::DrawGlyph(const SceneRect& card, std::int16_t glyphId, std::int16_t offsetId) {
-    const SceneRect glyph = GetLocationRect(glyphId);
-    const SceneRect offset = GetLocationRect(offsetId);
-    const int x = GlyphStart(card.left, RectWidth(card), RectWidth(glyph), offset.left);
-    const int y = GlyphStart(card.top, RectHeight(card), RectHeight(glyph), offset.top);
+void LocationForm::DrawGlyph(const Rect& card, std::int16_t glyphId, std::int16_t offsetId) {
+    const Rect glyph = GetLocationRect(glyphId);
+    const Rect offset = GetLocationRect(offsetId);
+    const int x = GlyphStart(card.left, card.Width(), glyph.Width(), offset.left);
+    const int y = GlyphStart(card.top, card.Height(), glyph.Height(), offset.top);
     scene_.CompositeLocationSprite(PlaceRect(x, y, glyph), glyph);
 }
 
 void LocationForm::DrawTrickCard(Seat position, Card card) {
     if (!IsPosition(position) || !IsDeckCard(card)) return;
     LoadSpriteSheet();
-    const SceneRect face = GetLocationRect(lr::kTrickFace[position]);
-    const SceneRect r = GetTrickCardRect(position);
+    const Rect face = GetLocationRect(lr::kTrickFace[position]);
+    const Rect r = GetTrickCardRect(position);
     scene_.CompositeLocationSprite(r, face);
     DrawGlyph(r, static_cast<std::int16_t>(lr::kTrickFace[position] + 1 + CardSuit(card)),
               lr::kTrickSuitOffset[position]);
@@ -169,7 +169,7 @@ void LocationForm::ShowTrickCard(Seat position, Card card) {
     if (!IsPosition(position) || !IsDeckCard(card)) return;
     // Everything that reaches the slot is composed again over the erased slot, so nothing in it
     // is blended twice.
-    const SceneRect r = GetTrickCardRect(position);
+    const Rect r = GetTrickCardRect(position);
     scene_.EraseRect(r);
     const ClipRegion saved = scene_.PushClipRect(r);
     DrawTrickPiles();
@@ -182,7 +182,7 @@ void LocationForm::ShowTrickCard(Seat position, Card card) {
 
 void LocationForm::ClearTrickSlot(Seat position) {
     if (!IsPosition(position)) return;
-    const SceneRect r = GetTrickCardRect(position);
+    const Rect r = GetTrickCardRect(position);
     scene_.EraseRect(r);
     const ClipRegion saved = scene_.PushClipRect(r);
     DrawTrickPiles();
@@ -198,24 +198,24 @@ void LocationForm::ClearTrickSlots() {
 
 // --- Won-trick piles ------------------------------------------------------------------------
 
-SceneRect LocationForm::GetTrickPileRect(Seat position) {
-    const SceneRect corner = GetLocationRect(lr::kPileCorner[position]);
+Rect LocationForm::GetTrickPileRect(Seat position) {
+    const Rect corner = GetLocationRect(lr::kPileCorner[position]);
     return PlaceRect(corner.left, corner.top, GetLocationRect(lr::kPileSprite[position]));
 }
 
 void LocationForm::DrawTrickPile(Seat position) {
     if (!IsPosition(position)) return;
-    const SceneRect pile = GetTrickPileRect(position);
+    const Rect pile = GetTrickPileRect(position);
     scene_.EraseRect(pile);
     const int won = gTricksWon[position];
     if (won < 1) return;
     LoadSpriteSheet();
     scene_.CompositeLocationSprite(pile, GetLocationRect(lr::kPileSprite[position]));
     if (won > kHandSize) return;  // a hand has six tricks; there is no count sprite beyond
-    SceneRect count = GetLocationRect(static_cast<std::int16_t>(lr::kPileCount[position] + won));
+    Rect count = GetLocationRect(static_cast<std::int16_t>(lr::kPileCount[position] + won));
     if (position == kSeatRight && count.top == 0)
         count = GetLocationRect(static_cast<std::int16_t>(lr::kPileCountFallback4 + won));
-    const SceneRect offset = GetLocationRect(lr::kPileCountOffset[position]);
+    const Rect offset = GetLocationRect(lr::kPileCountOffset[position]);
     scene_.CompositeLocationSprite(PlaceRect(pile.left + offset.left, pile.top + offset.top, count),
                                    count);
 }
@@ -226,7 +226,7 @@ void LocationForm::DrawTrickPiles() {
 
 void LocationForm::ShowTrickPile(Seat position) {
     if (!IsPosition(position)) return;
-    const SceneRect r = GetTrickPileRect(position);
+    const Rect r = GetTrickPileRect(position);
     const ClipRegion saved = scene_.PushClipRect(r);
     DrawTrickPile(position);
     if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
@@ -241,7 +241,7 @@ void LocationForm::ShowTrickPiles() {
 
 void LocationForm::EraseTrickPile(Seat position) {
     if (!IsPosition(position)) return;
-    const SceneRect r = GetTrickPileRect(position);
+    const Rect r = GetTrickPileRect(position);
     const ClipRegion saved = scene_.PushClipRect(r);
     scene_.EraseRect(r);
     if (puppets_ && HasPuppet(position)) puppets_->DrawPuppet(position);
@@ -256,13 +256,13 @@ void LocationForm::EraseTrickPiles() {
 
 // --- Ambient element and hot spots ----------------------------------------------------------
 
-TableRect LocationForm::GetAmbientRect() {
-    const SceneRect corner = GetLocationRect(lr::kAmbientCorner);
+Rect LocationForm::GetAmbientRect() {
+    const Rect corner = GetLocationRect(lr::kAmbientCorner);
     return PlaceRect(corner.left, corner.top, GetLocationRect(lr::kAmbientSprite));
 }
 
-TableRect LocationForm::GetDeckRect() {
-    const SceneRect corner = GetLocationRect(lr::kDeckCorner);
+Rect LocationForm::GetDeckRect() {
+    const Rect corner = GetLocationRect(lr::kDeckCorner);
     return PlaceRect(corner.left, corner.top, GetLocationRect(lr::kDeckSprite));
 }
 
@@ -271,12 +271,12 @@ void LocationForm::DrawAmbientFrame(int frame) {
     AmbientFrame = static_cast<std::uint8_t>(frame);
     const int sprite = (frame >= 0 && frame <= 2) ? lr::kAmbientSprite + frame : lr::kAmbientSprite;
     LoadSpriteSheet();
-    const SceneRect s = GetLocationRect(static_cast<std::int16_t>(sprite));
+    const Rect s = GetLocationRect(static_cast<std::int16_t>(sprite));
     scene_.CompositeLocationSprite(GetAmbientRect(), s);
 }
 
 void LocationForm::ShowAmbientFrame(int frame) {
-    const SceneRect r = GetAmbientRect();
+    const Rect r = GetAmbientRect();
     scene_.EraseRect(r);
     const ClipRegion saved = scene_.PushClipRect(r);
     DrawTrickPiles();
@@ -329,7 +329,7 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     } else {
         StatusText = FirstCharacters(*text, kStatusTextMax);
     }
-    const SceneRect anchor = GetLocationRect(lr::kStatusAnchor);
+    const Rect anchor = GetLocationRect(lr::kStatusAnchor);
     const int x = static_cast<std::int16_t>(anchor.left);
     const int y = static_cast<std::int16_t>(anchor.top);
     const int newWidth = StatusText.empty() ? 0 : StatusTextWidth(StatusText);
@@ -347,7 +347,7 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
         scene_.DrawPicture(line, layout.textLeft, layout.box.top);
         scene_.PopClipRect(saved);
     }
-    SceneRect box = layout.box;
+    Rect box = layout.box;
     box.top -= 1;
     scene_.FrameRect(box, kStatusFrame);
     StatusShown = 1;
@@ -355,7 +355,7 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     if (show) scene_.ShowRect(layout.clear);
 }
 
-void LocationForm::RedrawUnderBanner(const SceneRect& r) {
+void LocationForm::RedrawUnderBanner(const Rect& r) {
     const ClipRegion saved = scene_.PushClipRect(r);
     DrawTrickPiles();
     const Trick& trick =
@@ -374,7 +374,7 @@ void LocationForm::RedrawUnderBanner(const SceneRect& r) {
 
 void LocationForm::EraseStatusText() {
     if (StatusBox.top == -1) return;
-    const SceneRect box = StatusBox;
+    const Rect box = StatusBox;
     StatusBox.top = -1;
     StatusShown = 0;
     // What lies under the banner and in front of it comes back too: a long banner reaches

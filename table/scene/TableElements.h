@@ -52,7 +52,7 @@ constexpr int HandSlotLeft(int originLeft, int step, int slot) {
 }
 
 // A rectangle of the size of `size` with its top-left at (x, y).
-constexpr SceneRect PlaceRect(int x, int y, const SceneRect& size) {
+constexpr Rect PlaceRect(int x, int y, const Rect& size) {
     return {x, y, x + (size.right - size.left), y + (size.bottom - size.top)};
 }
 
@@ -66,8 +66,8 @@ constexpr int GlyphStart(int cardStart, int cardExtent, int glyphExtent, int off
 // anchor (x, y) of rectangle 505 (x -1 centres it on a window of windowWidth pixels).
 struct StatusBannerLayout {
     int textLeft = 0;  // where the text goes; its top is box.top
-    SceneRect box;     // the yellow box (before its frame moves the top up by one)
-    SceneRect clear;   // the area erased and shown
+    Rect box;          // the yellow box (before its frame moves the top up by one)
+    Rect clear;        // the area erased and shown
 };
 StatusBannerLayout LayOutStatusBanner(int anchorX, int anchorY, int oldWidth, int newWidth,
                                       int windowWidth);

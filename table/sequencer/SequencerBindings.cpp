@@ -15,7 +15,6 @@
 namespace pallow {
 
 namespace {
-TableRect ToTableRect(const SceneRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 constexpr std::uint8_t kThoughtBubble = 2;
 }  // namespace
 
@@ -27,12 +26,10 @@ void PlayersSequencerPuppets::SayPhraseText(Seat seat, std::int16_t phrase) {
     players_.SayPhraseText(seat, phrase);
 }
 
-TableRect PlayersSequencerPuppets::InfoHitRect(Seat seat) {
-    return ToTableRect(players_.InfoHitRect(seat));
-}
+Rect PlayersSequencerPuppets::InfoHitRect(Seat seat) { return players_.InfoHitRect(seat); }
 
-TableRect PlayersSequencerPuppets::InfoBubbleAnchor(Seat seat) {
-    return ToTableRect(players_.InfoBubbleAnchor(seat));
+Rect PlayersSequencerPuppets::InfoBubbleAnchor(Seat seat) {
+    return players_.InfoBubbleAnchor(seat);
 }
 
 bool PlayersSequencerPuppets::SeatHoldsPlayer(Seat seat) { return SeatToNetPlayerIndex(seat) != -1; }
@@ -58,16 +55,16 @@ void LocationSequencerStage::ShowGameOverBanner(std::int16_t bitmapId) {
     const MaskPicture bannerMask = MaskFromDib(*mask);
     const int width = location_.BackBuffer().Width();
     const int left = (width - banner.Width()) / 2;
-    const SceneRect area{left, 200, left + banner.Width(), 220 + banner.Height()};
+    const Rect area{left, 200, left + banner.Width(), 220 + banner.Height()};
     // The clean table under the banner, with the piles and the across puppet, then the banner.
     location_.CopyPictureRect(location_.Background(), area, area);
     const ClipRegion saved = location_.PushClipRect(area);
     location_.DrawTrickPiles();
     if (puppets_ != nullptr) puppets_->DrawPuppet(3);
     location_.PopClipRect(saved);
-    const SceneRect d{left, 200, left + banner.Width(), 200 + banner.Height()};
+    const Rect d{left, 200, left + banner.Width(), 200 + banner.Height()};
     location_.CompositeSprite(banner, bannerMask, false, d,
-                              SceneRect{0, 0, banner.Width(), banner.Height()});
+                              Rect{0, 0, banner.Width(), banner.Height()});
     location_.ShowRect(area);
 }
 

@@ -39,8 +39,8 @@ class PlayersSequencerPuppets final : public SequencerPuppets {
     void SetChatterDeadline(Seat seat, int min, int max) override {
         players_.SetChatterDeadline(seat, min, max);
     }
-    TableRect InfoHitRect(Seat seat) override;
-    TableRect InfoBubbleAnchor(Seat seat) override;
+    Rect InfoHitRect(Seat seat) override;
+    Rect InfoBubbleAnchor(Seat seat) override;
     std::string SeatName(Seat seat, int mode) override { return players_.SeatName(seat, mode); }
     std::vector<std::string> ChatHistory(Seat seat) override { return players_.ChatHistory(seat); }
     bool SeatHoldsPlayer(Seat seat) override;

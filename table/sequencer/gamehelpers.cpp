@@ -538,8 +538,8 @@ void GameHelpersForm::ShowPlayerInfo(int x, int y) {
     if (solo && !gTelepathy) return;
     for (Seat s = 2; s <= 4; ++s) {
         if (!solo && !puppets_.SeatHoldsPlayer(s)) continue;
-        if (!PointInTableRect(puppets_.InfoHitRect(s), x, y)) continue;
-        const TableRect anchor = puppets_.InfoBubbleAnchor(s);
+        if (!puppets_.InfoHitRect(s).ContainsInclusive(x, y)) continue;
+        const Rect anchor = puppets_.InfoBubbleAnchor(s);
         std::string text;
         if (solo) {
             const std::string* thought = TelepathyText(s);

@@ -73,8 +73,8 @@ class SequencerPuppets {
     virtual void SetChatterDeadline(Seat seat, int min, int max) = 0;
 
     // For the player-information bubble.
-    virtual TableRect InfoHitRect(Seat seat) = 0;
-    virtual TableRect InfoBubbleAnchor(Seat seat) = 0;  // left and top are the point
+    virtual Rect InfoHitRect(Seat seat) = 0;
+    virtual Rect InfoBubbleAnchor(Seat seat) = 0;  // left and top are the point
     virtual std::string SeatName(Seat seat, int mode) = 0;
     // The seat's chat lines, newest first.
     virtual std::vector<std::string> ChatHistory(Seat seat) = 0;

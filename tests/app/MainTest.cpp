@@ -332,7 +332,7 @@ class Person {
     Tfrmmain& main_;
 };
 
-bool Contains(const TableRect& r, int x, int y) { return PointInTableRect(r, x, y); }
+bool Contains(const Rect& r, int x, int y) { return r.ContainsInclusive(x, y); }
 
 // A point of the table that is no card, deck, ambient element or puppet: a click there only
 // ends a pause.
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     send(QEvent::MouseButtonPress, {2, 3}, false);
     EXPECT_TRUE(main.HiddenPictureShown());
     EXPECT_FALSE(main.Timer1().isActive());
-    const SceneRect whole = plain.Bounds();
+    const Rect whole = plain.Bounds();
     EXPECT_GT(PixelsDifferingInside(program.Location().Background(), plain, whole), 0);
     send(QEvent::MouseButtonRelease, {2, 3}, false);
     EXPECT_FALSE(main.HiddenPictureShown());
@@ -506,7 +506,7 @@ TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
                 int slot = 0;
                 while (slot < kHandSize && !IsLegalPlay(gHands[1], slot)) ++slot;
                 ASSERT_LT(slot, kHandSize) << "seat 1 has a card to play";
-                const TableRect r = frmLocation->GetOwnCardRect(slot);
+                const Rect r = frmLocation->GetOwnCardRect(slot);
                 const int before = gHands[1][slot];
                 person.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
                 // The card leaves the hand for the trick.

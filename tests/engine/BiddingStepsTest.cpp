@@ -122,8 +122,8 @@ TEST_F(BiddingTest, FirstCallOnlyShowsThePanelAndOtherKeysPassOn) {
 
 TEST_F(BiddingTest, BidButtonsFollowPressMoveAndRelease) {
     LocalBidderWith(4, -2, -2, -2);
-    const TableRect three = BidButtonRect(3);
-    const TableRect four = BidButtonRect(4);
+    const Rect three = BidButtonRect(3);
+    const Rect four = BidButtonRect(4);
 
     // Pressed on 3, moved off and released off: no bid, the light goes out.
     EXPECT_TRUE(fx.engine.StepGame(TableInput::Press(CentreX(three), CentreY(three))));

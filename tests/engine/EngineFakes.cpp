@@ -14,15 +14,15 @@ namespace pallow::test {
 
 namespace {
 
-TableRect Moved(TableRect rect, int dx, int dy) {
+Rect Moved(Rect rect, int dx, int dy) {
     return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
 }
 
 }  // namespace
 
-TableRect OwnCardRect(int slot) { return {100 + 40 * slot, 400, 130 + 40 * slot, 450}; }
+Rect OwnCardRect(int slot) { return {100 + 40 * slot, 400, 130 + 40 * slot, 450}; }
 
-TableRect BidButtonRect(int bid) {
+Rect BidButtonRect(int bid) {
     const int left = kBidPanelRect.left;
     const int top = kBidPanelRect.top;
     switch (bid) {
@@ -41,7 +41,7 @@ TableRect BidButtonRect(int bid) {
     }
 }
 
-TableRect SuitButtonRect(int suit) {
+Rect SuitButtonRect(int suit) {
     const int left = kTrumpPanelRect.left;
     const int top = kTrumpPanelRect.top;
     switch (suit) {
@@ -58,8 +58,8 @@ TableRect SuitButtonRect(int suit) {
     }
 }
 
-int CentreX(const TableRect& rect) { return (rect.left + rect.right) / 2; }
-int CentreY(const TableRect& rect) { return (rect.top + rect.bottom) / 2; }
+int CentreX(const Rect& rect) { return (rect.left + rect.right) / 2; }
+int CentreY(const Rect& rect) { return (rect.top + rect.bottom) / 2; }
 
 bool FakeGameHelpers::HandleClick(const TableInput& input) {
     const bool click = input.kind == TableInput::kPress;

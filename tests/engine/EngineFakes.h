@@ -14,12 +14,12 @@
 namespace pallow::test {
 
 // The layout the fakes answer with (the program's default panel rectangles).
-TableRect OwnCardRect(int slot);
-TableRect BidButtonRect(int bid);
-TableRect SuitButtonRect(int suit);
-constexpr TableRect kBidPanelRect{250, 231, 361, 333};
-constexpr TableRect kTrumpPanelRect{259, 224, 349, 314};
-constexpr TableRect kAmbientRect{10, 10, 40, 40};
+Rect OwnCardRect(int slot);
+Rect BidButtonRect(int bid);
+Rect SuitButtonRect(int suit);
+constexpr Rect kBidPanelRect{250, 231, 361, 333};
+constexpr Rect kTrumpPanelRect{259, 224, 349, 314};
+constexpr Rect kAmbientRect{10, 10, 40, 40};
 // A point of the table that no element takes.
 constexpr int kEmptyX = 600;
 constexpr int kEmptyY = 20;
@@ -62,8 +62,8 @@ class FakeLocation : public NullLocation {
     void ShowStatusText(const std::string& text) override { status = text; }
     void EraseStatusText() override { status.clear(); }
     void ForgetStatusText() override { status.clear(); }
-    TableRect GetAmbientRect() override { return kAmbientRect; }
-    TableRect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
+    Rect GetAmbientRect() override { return kAmbientRect; }
+    Rect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
     void ShowOwnCard(Card card, int slot) override;
     void RemoveOwnCard(int slot) override;
     void SetOwnCardsShown(bool shown) override { ownShown.fill(shown); }
@@ -88,16 +88,16 @@ class FakeMorwickLocation : public NullMorwickLocation {
         bidPanelShown = false;
         litBid = -1;
     }
-    TableRect GetBidPanelRect() override { return kBidPanelRect; }
-    TableRect GetBidButtonRect(int bid) override { return BidButtonRect(bid); }
+    Rect GetBidPanelRect() override { return kBidPanelRect; }
+    Rect GetBidButtonRect(int bid) override { return BidButtonRect(bid); }
     void HighlightBidButton(int bid) override {
         if (bidPanelShown) litBid = bid;
     }
     void UnhighlightBidButton() override { litBid = -1; }
     void ShowTrumpPanel() override { trumpPanelShown = true; }
     void HideTrumpPanel() override { trumpPanelShown = false; }
-    TableRect GetTrumpPanelRect() override { return kTrumpPanelRect; }
-    TableRect GetSuitButtonRect(int suit) override { return SuitButtonRect(suit); }
+    Rect GetTrumpPanelRect() override { return kTrumpPanelRect; }
+    Rect GetSuitButtonRect(int suit) override { return SuitButtonRect(suit); }
     void ForgetBidAndTrumpPanels() override { bidPanelShown = trumpPanelShown = false; }
     void ForgetScorePanel() override { scorePanelShown = false; }
     void UpdateScorePanel(const ScoreArray& scores, bool) override {
@@ -187,7 +187,7 @@ class EngineFixture {
 };
 
 // A press and release at the centre of a rectangle.
-int CentreX(const TableRect& rect);
-int CentreY(const TableRect& rect);
+int CentreX(const Rect& rect);
+int CentreY(const Rect& rect);
 
 }  // namespace pallow::test

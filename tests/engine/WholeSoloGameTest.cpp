@@ -148,7 +148,7 @@ TEST_P(WholeSoloGames, PlaysWholeSoloGamesToTheGameOver) {
             if (chance(60)) {
                 input = TableInput::Key(static_cast<std::uint8_t>(bid == 0 ? 'P' : '0' + bid));
             } else {
-                const TableRect button = BidButtonRect(bid);
+                const Rect button = BidButtonRect(bid);
                 input = TableInput::Press(CentreX(button), CentreY(button));
                 release = TableInput::Release(CentreX(button), CentreY(button));
             }

@@ -13,25 +13,25 @@ namespace pallow {
 // many, and the smallest rectangle that holds them all (empty when none differ).
 struct PixelDifference {
     int count = 0;
-    SceneRect box{};
+    Rect box{};
 };
 
-inline PixelDifference DifferingPixels(const Picture24& a, const Picture24& b, const SceneRect& r) {
+inline PixelDifference DifferingPixels(const Picture24& a, const Picture24& b, const Rect& r) {
     PixelDifference d;
     for (int y = std::max(0, r.top); y < std::min({r.bottom, a.Height(), b.Height()}); ++y)
         for (int x = std::max(0, r.left); x < std::min({r.right, a.Width(), b.Width()}); ++x) {
             if (a.PixelAt(x, y) == b.PixelAt(x, y)) continue;
             d.box = d.count == 0
-                        ? SceneRect{x, y, x + 1, y + 1}
-                        : SceneRect{std::min(d.box.left, x), std::min(d.box.top, y),
-                                    std::max(d.box.right, x + 1), std::max(d.box.bottom, y + 1)};
+                        ? Rect{x, y, x + 1, y + 1}
+                        : Rect{std::min(d.box.left, x), std::min(d.box.top, y),
+                               std::max(d.box.right, x + 1), std::max(d.box.bottom, y + 1)};
             ++d.count;
         }
     return d;
 }
 
 // How many pixels inside the rectangle differ between the two pictures.
-inline int PixelsDifferingInside(const Picture24& a, const Picture24& b, const SceneRect& r) {
+inline int PixelsDifferingInside(const Picture24& a, const Picture24& b, const Rect& r) {
     return DifferingPixels(a, b, r).count;
 }
 

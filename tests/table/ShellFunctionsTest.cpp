@@ -234,12 +234,12 @@ TEST_F(HelpTest, TheProgramShipsAPageForEveryTopic) {
 
 TEST(PictureRectTest, IsThePictureSizeAtTheOrigin) {
     const Picture24 picture(7, 3);
-    const SceneRect r = GetPictureRect(&picture);
+    const Rect r = GetPictureRect(&picture);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 7);
     EXPECT_EQ(r.bottom, 3);
-    const SceneRect none = GetPictureRect(nullptr);
+    const Rect none = GetPictureRect(nullptr);
     EXPECT_EQ(none.right, 0);
     EXPECT_EQ(none.bottom, 0);
 }

@@ -19,9 +19,9 @@ public:
     Picture24 window;
     int width = 0;
     int widthSettings = 0;
-    std::vector<SceneRect> shown;
+    std::vector<Rect> shown;
 
-    void PresentSceneRect(const Picture24& backBuffer, const SceneRect& r) override {
+    void PresentSceneRect(const Picture24& backBuffer, const Rect& r) override {
         if (window.Width() != backBuffer.Width() || window.Height() != backBuffer.Height())
             window = Picture24(backBuffer.Width(), backBuffer.Height());
         CopyPictureRect(backBuffer, window, r, r, window.Bounds());

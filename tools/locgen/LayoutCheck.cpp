@@ -37,16 +37,16 @@ std::string Name(int id) { return "rectangle " + std::to_string(id); }
 
 struct Element {
     std::string name;
-    LocRect rect;
+    Rect rect;
     bool keepsOffPuppets;
 };
 
 }  // namespace
 
-std::map<int, LocRect> CheckLayout(const std::map<int, std::string>& script,
-                                   const std::map<int, LocRect>& generated, int views) {
+std::map<int, Rect> CheckLayout(const std::map<int, std::string>& script,
+                                const std::map<int, Rect>& generated, int views) {
     std::vector<std::string> problems;
-    std::map<int, LocRect> rects = generated;
+    std::map<int, Rect> rects = generated;
     std::set<int> required;
     for (int id : RequiredRectIds()) required.insert(id);
     for (const auto& [id, text] : script) {
@@ -81,13 +81,13 @@ std::map<int, LocRect> CheckLayout(const std::map<int, std::string>& script,
     }
 
     const SceneLayout layout(rects);
-    const LocRect scene{0, 0, kSceneWidth, kSceneHeight};
+    const Rect scene{0, 0, kSceneWidth, kSceneHeight};
     std::vector<Element> elements;
     for (int pos = 1; pos <= 4; ++pos) {
         elements.push_back({"trick card " + std::to_string(pos), layout.TrickCard(pos), true});
         elements.push_back({"pile " + std::to_string(pos), layout.Pile(pos), true});
         for (int n = 1; n <= kMaxTricksShown; ++n) {
-            if (!Contains(layout.Pile(pos), layout.PileCount(pos, n))) {
+            if (!layout.Pile(pos).Contains(layout.PileCount(pos, n))) {
                 problems.push_back("the count " + std::to_string(n) + " of pile " + std::to_string(pos) +
                                    " lies outside the pile, so the pile's own repaint would not show it");
             }
@@ -104,20 +104,20 @@ std::map<int, LocRect> CheckLayout(const std::map<int, std::string>& script,
                            " pixels apart; removing a Tutor frame clears 3 pixels around a slot");
     }
     for (const Element& e : elements) {
-        if (!Contains(scene, e.rect)) problems.push_back(e.name + " reaches outside the scene");
+        if (!scene.Contains(e.rect)) problems.push_back(e.name + " reaches outside the scene");
         if (!e.keepsOffPuppets) continue;
-        for (const LocRect& area : PuppetAreas()) {
-            if (Intersects(e.rect, area)) problems.push_back(e.name + " lies in a puppet's area");
+        for (const Rect& area : PuppetAreas()) {
+            if (e.rect.Intersects(area)) problems.push_back(e.name + " lies in a puppet's area");
         }
     }
     for (std::size_t i = 0; i < elements.size(); ++i) {
         for (std::size_t j = i + 1; j < elements.size(); ++j) {
-            if (Intersects(elements[i].rect, elements[j].rect)) {
+            if (elements[i].rect.Intersects(elements[j].rect)) {
                 problems.push_back(elements[i].name + " and " + elements[j].name + " overlap");
             }
         }
     }
-    const LocRect view = layout.Get(kViewCorner);
+    const Rect view = layout.Get(kViewCorner);
     if (view.left < 0 || view.top < 0 || view.left >= kSceneWidth || view.top >= kSceneHeight) {
         problems.push_back("the view corner lies outside the scene");
     }

@@ -16,7 +16,7 @@ std::vector<int> RequiredRectIds();
 
 // Joins the script's rectangles with the generated ones; throws std::runtime_error listing
 // every problem found. views is the number of view pictures the location has.
-std::map<int, LocRect> CheckLayout(const std::map<int, std::string>& script,
-                                   const std::map<int, LocRect>& generated, int views);
+std::map<int, Rect> CheckLayout(const std::map<int, std::string>& script,
+                                const std::map<int, Rect>& generated, int views);
 
 }  // namespace pallow::locgen

@@ -5,63 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <vector>
 
 namespace pallow::locgen {
-
-bool Intersects(const LocRect& a, const LocRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-bool Contains(const LocRect& outer, const LocRect& inner) {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
-namespace {
-
-std::optional<int> ParseField(const std::string& field) {
-    std::size_t i = 0;
-    while (i < field.size() && field[i] == ' ') ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
-    if (i == field.size()) return std::nullopt;
-    long long value = 0;
-    for (; i < field.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(field[i]))) return std::nullopt;
-        value = value * 10 + (field[i] - '0');
-        if (value > 0x7FFFFFFF) return std::nullopt;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
-
-}  // namespace
-
-std::optional<LocRect> ParseLocationRect(const std::string& text) {
-    std::vector<std::string> fields;
-    std::string current;
-    for (char c : text) {
-        if (c == ',') {
-            fields.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    fields.push_back(current);
-    if (fields.size() != 4) return std::nullopt;
-    const auto top = ParseField(fields[0]);
-    const auto left = ParseField(fields[1]);
-    const auto bottom = ParseField(fields[2]);
-    const auto right = ParseField(fields[3]);
-    if (!top || !left || !bottom || !right) return std::nullopt;
-    return LocRect{*left, *top, *right, *bottom};
-}
-
-std::string FormatLocationRect(const LocRect& r) {
-    return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) +
-           "," + std::to_string(r.right);
-}
 
 namespace {
 
@@ -85,7 +30,7 @@ public:
                     break;
                 }
                 const std::string number = NextWord();
-                const auto id = ParseField(number);
+                const auto id = ParseLocationRectField(number);
                 if (!id) Fail("bad string id \"" + number + "\"");
                 SkipBlanks();
                 if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;

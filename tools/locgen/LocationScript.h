@@ -3,28 +3,13 @@
 // the layout rectangles) read back by the generator, and the generated part written out.
 
 #include <map>
-#include <optional>
 #include <string>
 
+// Layout rectangles ("top,left,bottom,right") are read and written with the program's own
+// functions; offsets use only left and top.
+#include "common/LocationRect.h"
+
 namespace pallow::locgen {
-
-// A layout rectangle; right and bottom exclusive. Offsets use only left and top.
-struct LocRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
-bool Intersects(const LocRect& a, const LocRect& b);
-bool Contains(const LocRect& outer, const LocRect& inner);
-
-// "top,left,bottom,right" as the program reads it: four decimal fields, each with optional
-// leading blanks and a sign; anything else gives nothing.
-std::optional<LocRect> ParseLocationRect(const std::string& text);
-std::string FormatLocationRect(const LocRect& r);
 
 // The entries of every STRINGTABLE block of a resource script. Throws std::runtime_error on a
 // syntax error or an id given twice.

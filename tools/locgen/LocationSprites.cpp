@@ -79,7 +79,7 @@ void RequireInside(const QRect& box, const QSize& face, const std::string& what)
     }
 }
 
-LocRect Offset(int left, int top) { return LocRect{left, top, 0, 0}; }
+Rect Offset(int left, int top) { return Rect{left, top, 0, 0}; }
 
 }  // namespace
 

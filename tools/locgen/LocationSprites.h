@@ -14,7 +14,7 @@ namespace pallow::locgen {
 
 struct LocationSprites {
     SpriteSheet sheet{512};
-    std::map<int, LocRect> rects;  // sprite rectangles and the offsets derived from the art
+    std::map<int, Rect> rects;  // sprite rectangles and the offsets derived from the art
 };
 
 // Draws and packs the sprites; throws std::runtime_error when the sheet doesn't validate or a

@@ -8,7 +8,7 @@
 namespace pallow::locgen {
 
 void CompositeSprite(QImage& target, const QImage& sheet, const artkit::IndexedImage& mask,
-                     const LocRect& source, QPoint at) {
+                     const Rect& source, QPoint at) {
     for (int y = source.top; y < source.bottom; ++y) {
         const int ty = y - source.top + at.y();
         if (ty < 0 || ty >= target.height() || y >= sheet.height()) continue;
@@ -42,7 +42,7 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
     const auto draw = [&](int sprite, QPoint at) {
         CompositeSprite(scene, sheet, mask, layout.Get(sprite), at);
     };
-    const auto corner = [](const LocRect& r) { return QPoint(r.left, r.top); };
+    const auto corner = [](const Rect& r) { return QPoint(r.left, r.top); };
 
     // Won-trick piles with their counts, in the program's order 1, 4, 2, 3.
     const int tricksWon[5] = {0, 2, 1, 0, 3};
@@ -55,7 +55,7 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
     // A full trick: the ten shows how a two-figure rank reads at trick size.
     const PreviewCard trick[5] = {{0, 0}, {12, 1}, {8, 2}, {10, 3}, {5, 0}};
     for (int pos = 1; pos <= 4; ++pos) {
-        const LocRect card = layout.TrickCard(pos);
+        const Rect card = layout.TrickCard(pos);
         draw(TrickFace(pos), corner(card));
         const int suit = TrickSuit(pos) + trick[pos].suit;
         const int rank = TrickRank(pos) + trick[pos].rank;
@@ -68,7 +68,8 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
     if (outlinePuppets) {
         QPainter p(&scene);
         p.setPen(QPen(QColor(255, 255, 255, 150), 1, Qt::DashLine));
-        for (const LocRect& a : PuppetAreas()) p.drawRect(a.left, a.top, a.Width() - 1, a.Height() - 1);
+        for (const Rect& a : PuppetAreas())
+            p.drawRect(a.left, a.top, a.Width() - 1, a.Height() - 1);
         // The program's panels at their usual places: contract, bid, trump and score.
         p.setPen(QPen(QColor(255, 220, 0, 170), 1, Qt::DotLine));
         for (const QRect& r : {QRect(111, 305, 82, 49), QRect(250, 231, 111, 102), QRect(259, 224, 90, 90),
@@ -79,7 +80,7 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
 
     const PreviewCard hand[6] = {{11, 0}, {9, 1}, {8, 3}, {7, 2}, {1, 1}, {12, 0}};
     for (int s = 0; s < 6; ++s) {
-        const LocRect slot = layout.HandSlot(s);
+        const Rect slot = layout.HandSlot(s);
         const QPoint at(slot.left, slot.top);
         if (s == 5) {
             draw(kCardBack, at);
@@ -95,7 +96,7 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
     QPainter p(&scene);
     // Tutor's frame around the suggested card, as the program draws it.
     {
-        const LocRect r = layout.HandSlot(2);
+        const Rect r = layout.HandSlot(2);
         p.setPen(QPen(QColor(0, 0, 255), 4));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(QPolygon({QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
@@ -107,7 +108,7 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
         p.setFont(bannerFont);
         const QFontMetrics metrics(bannerFont);
         const int width = metrics.horizontalAdvance(text);
-        const LocRect anchor = layout.Get(kBannerAnchor);
+        const Rect anchor = layout.Get(kBannerAnchor);
         const int x = anchor.left == -1 ? (scene.width() - width) / 2 : anchor.left;
         const int y = anchor.top;
         QRect box(QPoint(x - 5, y - 11), QPoint(x + width + 5 - 1, y + 4 - 1));

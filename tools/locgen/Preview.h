@@ -13,7 +13,7 @@ namespace pallow::locgen {
 // Blends one sprite into the target the way the table does: mask index m gives opacity
 // (255 - m) / 255 through the grey palette, 255 leaves the target alone.
 void CompositeSprite(QImage& target, const QImage& sheet, const artkit::IndexedImage& mask,
-                     const LocRect& source, QPoint at);
+                     const Rect& source, QPoint at);
 
 // The scene with a hand of six, a full trick, piles with counts, the lamp's flicker, a Tutor
 // frame and the status banner; when asked, the puppets' areas and the program's panels are

@@ -13,29 +13,29 @@ namespace pallow::locgen {
 
 class SceneLayout {
 public:
-    explicit SceneLayout(std::map<int, LocRect> rects) : rects_(std::move(rects)) {}
+  explicit SceneLayout(std::map<int, Rect> rects) : rects_(std::move(rects)) {}
 
-    // Throws std::runtime_error for a missing id.
-    LocRect Get(int id) const;
+  // Throws std::runtime_error for a missing id.
+  Rect Get(int id) const;
 
-    LocRect HandSlot(int slot) const;
-    QPoint HandGlyph(QPoint card, int glyphSprite, int topOffsetId) const;
-    LocRect TrickCard(int position) const;
-    QPoint TrickGlyph(int position, int glyphSprite, int offsetId) const;
-    LocRect Pile(int position) const;
-    int CountSprite(int position, int tricks) const;
-    LocRect PileCount(int position, int tricks) const;
-    LocRect Ambient() const;
-    LocRect Deck() const;
+  Rect HandSlot(int slot) const;
+  QPoint HandGlyph(QPoint card, int glyphSprite, int topOffsetId) const;
+  Rect TrickCard(int position) const;
+  QPoint TrickGlyph(int position, int glyphSprite, int offsetId) const;
+  Rect Pile(int position) const;
+  int CountSprite(int position, int tricks) const;
+  Rect PileCount(int position, int tricks) const;
+  Rect Ambient() const;
+  Rect Deck() const;
 
-    const std::map<int, LocRect>& Rects() const { return rects_; }
+  const std::map<int, Rect>& Rects() const { return rects_; }
 
 private:
-    LocRect Sized(int placeId, int spriteId) const;
-    std::map<int, LocRect> rects_;
+  Rect Sized(int placeId, int spriteId) const;
+  std::map<int, Rect> rects_;
 };
 
 // The areas the program's own puppet layout gives the opponents at seats 2, 3 and 4.
-const std::array<LocRect, 3>& PuppetAreas();
+const std::array<Rect, 3>& PuppetAreas();
 
 }  // namespace pallow::locgen

@@ -32,7 +32,7 @@ void SpriteSheet::Pack() {
             x = 1;
             shelf = 0;
         }
-        rects_[id] = LocRect{x, y, x + image.width(), y + image.height()};
+        rects_[id] = Rect{x, y, x + image.width(), y + image.height()};
         x += image.width() + 1;
         shelf = std::max(shelf, image.height());
     }
@@ -40,9 +40,9 @@ void SpriteSheet::Pack() {
 }
 
 void SpriteSheet::Validate() const {
-    const LocRect sheet{0, 0, width_, height_};
+    const Rect sheet{0, 0, width_, height_};
     for (const auto& [id, r] : rects_) {
-        if (r.Width() <= 0 || r.Height() <= 0 || !Contains(sheet, r)) {
+        if (r.Width() <= 0 || r.Height() <= 0 || !sheet.Contains(r)) {
             throw std::runtime_error("sprite " + std::to_string(id) + " at " + FormatLocationRect(r) +
                                      " lies outside the sheet of " + std::to_string(width_) + " x " +
                                      std::to_string(height_));
@@ -50,7 +50,7 @@ void SpriteSheet::Validate() const {
     }
     for (auto a = rects_.begin(); a != rects_.end(); ++a) {
         for (auto b = std::next(a); b != rects_.end(); ++b) {
-            if (Intersects(a->second, b->second)) {
+            if (a->second.Intersects(b->second)) {
                 throw std::runtime_error("sprites " + std::to_string(a->first) + " and " +
                                          std::to_string(b->first) + " overlap in the sheet");
             }
@@ -58,7 +58,7 @@ void SpriteSheet::Validate() const {
     }
 }
 
-LocRect SpriteSheet::RectOf(int id) const {
+Rect SpriteSheet::RectOf(int id) const {
     const auto it = rects_.find(id);
     if (it == rects_.end()) throw std::runtime_error("no sprite " + std::to_string(id));
     return it->second;

@@ -27,8 +27,8 @@ public:
     // Throws std::runtime_error when a rectangle lies outside the sheet or two overlap.
     void Validate() const;
 
-    const std::map<int, LocRect>& Rects() const { return rects_; }
-    LocRect RectOf(int id) const;
+    const std::map<int, Rect>& Rects() const { return rects_; }
+    Rect RectOf(int id) const;
     const QImage& ImageOf(int id) const;
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -41,7 +41,7 @@ private:
     int width_;
     int height_ = 0;
     std::map<int, QImage> images_;  // premultiplied ARGB
-    std::map<int, LocRect> rects_;
+    std::map<int, Rect> rects_;
 };
 
 // Splits a premultiplied pixel into its unpremultiplied colour and its mask index.

@@ -101,9 +101,9 @@ int Run(const Options& o) {
     const artkit::IndexedImage mask = sprites.sheet.Mask();
     RoomItems items;
     items.deck = sprites.sheet.ImageOf(kDeckSprite);
-    const LocRect deck = layout.Deck();
+    const Rect deck = layout.Deck();
     items.deckAt = QPoint(deck.left, deck.top);
-    const LocRect ambient = layout.Ambient();
+    const Rect ambient = layout.Ambient();
     items.ambient = QRect(ambient.left, ambient.top, ambient.Width(), ambient.Height());
     items.flame = QPoint(ambient.left, ambient.top) + ChamberstickFlame().toPoint();
 

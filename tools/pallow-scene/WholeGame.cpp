@@ -38,7 +38,7 @@ constexpr int kStepsBeforeClickThrough = 10;
 // The window the table would be shown in: it only keeps the width.
 class HeadlessWindow final : public ScenePresenter {
   public:
-    void PresentSceneRect(const Picture24&, const SceneRect&) override {}
+    void PresentSceneRect(const Picture24&, const Rect&) override {}
     int ClientWidth() const override { return width_; }
     void SetClientWidth(int width) override { width_ = width; }
 
@@ -122,13 +122,13 @@ std::optional<TableInput> NeutralPoint(HeadlessTable& table) {
     const int width = table.location.BackBuffer().Width();
     for (int y = 150; y < kTableAreaHeight; y += 10) {
         for (int x = 20; x < width; x += 10) {
-            bool taken = PointInTableRect(table.location.GetDeckRect(), x, y) ||
-                         PointInTableRect(table.location.GetAmbientRect(), x, y);
+            bool taken = table.location.GetDeckRect().ContainsInclusive(x, y) ||
+                         table.location.GetAmbientRect().ContainsInclusive(x, y);
             for (int slot = 0; slot < kHandSize && !taken; ++slot)
-                taken = PointInTableRect(table.location.GetOwnCardRect(slot), x, y);
+                taken = table.location.GetOwnCardRect(slot).ContainsInclusive(x, y);
             for (Seat seat = 2; seat <= 4 && !taken; ++seat)
-                taken = PointInTableRect(table.players.InfoHitRect(seat), x, y) ||
-                        PointInTableRect(table.players.BaseRect(seat), x, y);
+                taken = table.players.InfoHitRect(seat).ContainsInclusive(x, y) ||
+                        table.players.BaseRect(seat).ContainsInclusive(x, y);
             if (!taken) return TableInput::Press(x, y);
         }
     }
@@ -138,13 +138,13 @@ std::optional<TableInput> NeutralPoint(HeadlessTable& table) {
 // A point on the card of `slot` that no card of an earlier slot covers: the engine gives a
 // click to the first card whose rectangle holds it.
 std::optional<TableInput> PointOnOwnCard(LocationForm& location, int slot) {
-    const TableRect r = location.GetOwnCardRect(slot);
+    const Rect r = location.GetOwnCardRect(slot);
     for (int y = (r.top + r.bottom) / 2; y <= r.bottom; ++y) {
         for (int x = r.right; x >= r.left; --x) {
             bool covered = false;
             for (int earlier = 0; earlier < slot && !covered; ++earlier)
                 covered = gHands[1][earlier] != kNoCard &&
-                          PointInTableRect(location.GetOwnCardRect(earlier), x, y);
+                          location.GetOwnCardRect(earlier).ContainsInclusive(x, y);
             if (!covered) return TableInput::Press(x, y);
         }
     }

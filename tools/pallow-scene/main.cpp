@@ -50,9 +50,9 @@ int Usage() {
 // The window the scene would be shown in: it only keeps the width.
 class SceneWindow : public ScenePresenter {
 public:
-    void PresentSceneRect(const Picture24&, const SceneRect&) override {}
-    int ClientWidth() const override { return width_; }
-    void SetClientWidth(int width) override { width_ = width; }
+  void PresentSceneRect(const Picture24&, const Rect&) override {}
+  int ClientWidth() const override { return width_; }
+  void SetClientWidth(int width) override { width_ = width; }
 
 private:
     int width_ = 0;

@@ -2,7 +2,7 @@
 
 namespace pallow::sim {
 
-TableRect OwnCardRect(int slot) { return {100 + 40 * slot, 400, 130 + 40 * slot, 450}; }
+Rect OwnCardRect(int slot) { return {100 + 40 * slot, 400, 130 + 40 * slot, 450}; }
 
 bool SimGameHelpers::HandleClick(const TableInput& input) {
     if (input.kind != TableInput::kPress && input.kind != TableInput::kKey) return false;

@@ -10,7 +10,7 @@
 namespace pallow::sim {
 
 // The layout the headless table answers with.
-TableRect OwnCardRect(int slot);
+Rect OwnCardRect(int slot);
 constexpr int kEmptyX = 600;
 constexpr int kEmptyY = 20;
 
@@ -48,8 +48,8 @@ class SimLocation : public NullLocation {
     void ShowStatusText(const std::string& text) override { status = text; }
     void EraseStatusText() override { status.clear(); }
     void ForgetStatusText() override { status.clear(); }
-    TableRect GetAmbientRect() override { return {10, 10, 40, 40}; }
-    TableRect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
+    Rect GetAmbientRect() override { return {10, 10, 40, 40}; }
+    Rect GetOwnCardRect(int slot) override { return OwnCardRect(slot); }
 
     std::string status;
 };
@@ -59,14 +59,12 @@ class SimMorwickLocation : public NullMorwickLocation {
     bool IsBidPanelShown() override { return bidPanelShown; }
     void ShowBidPanel() override { bidPanelShown = true; }
     void HideBidPanel() override { bidPanelShown = false; }
-    TableRect GetBidPanelRect() override { return {250, 231, 361, 333}; }
-    TableRect GetBidButtonRect(int bid) override {
-        return {260 + 10 * bid, 240, 265 + 10 * bid, 250};
-    }
+    Rect GetBidPanelRect() override { return {250, 231, 361, 333}; }
+    Rect GetBidButtonRect(int bid) override { return {260 + 10 * bid, 240, 265 + 10 * bid, 250}; }
     void ShowTrumpPanel() override { trumpPanelShown = true; }
     void HideTrumpPanel() override { trumpPanelShown = false; }
-    TableRect GetTrumpPanelRect() override { return {259, 224, 349, 314}; }
-    TableRect GetSuitButtonRect(int suit) override {
+    Rect GetTrumpPanelRect() override { return {259, 224, 349, 314}; }
+    Rect GetSuitButtonRect(int suit) override {
         return {270 + 20 * suit, 230, 285 + 20 * suit, 250};
     }
     void ForgetBidAndTrumpPanels() override { bidPanelShown = trumpPanelShown = false; }

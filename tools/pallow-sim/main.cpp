@@ -274,7 +274,7 @@ class Simulator {
             if (slot < 0 || slot >= kHandSize || !IsLegalPlay(gHands[1], slot)) {
                 Violation("seat 1 would play slot " + std::to_string(slot));
             }
-            const TableRect rect = OwnCardRect(slot);
+            const Rect rect = OwnCardRect(slot);
             return TableInput::Press((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
         }
         if (gGamePhase == kPhasePlay &&

@@ -11,10 +11,6 @@
 
 namespace pallow::pupgen {
 
-std::string Rect::Format() const {
-    return std::to_string(top) + "," + std::to_string(left) + "," + std::to_string(bottom) + "," + std::to_string(right);
-}
-
 namespace {
 
 // The scene is 614 pixels wide between the outer edges of the two side puppets: the right view
@@ -178,12 +174,16 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
     view.expression = unite(Difference(base, states[kPleased], canvas, 1), Difference(base, states[kDispleased], canvas, 1));
     for (const auto& [r, what] : {std::pair{view.eyes, "eyes"}, {view.mouth, "mouth"}, {view.expression, "expression"}}) {
         if (r.Width() <= 0 || r.Height() <= 0) throw std::runtime_error(name + " view: the " + what + " layer changes nothing");
-        if (!view.base.Contains(r)) throw std::runtime_error(name + " view: the " + std::string(what) + " layer " + r.Format() + " leaves the base " + view.base.Format());
+        if (!view.base.Contains(r))
+            throw std::runtime_error(name + " view: the " + std::string(what) + " layer " +
+                                     FormatLocationRect(r) + " leaves the base " +
+                                     FormatLocationRect(view.base));
     }
     // A blink redraws only the eyes' rectangle while the mouth may be open, and the mouth only
     // its own: the two must not overlap.
     if (view.eyes.Intersects(view.mouth)) {
-        throw std::runtime_error(name + " view: the eyes " + view.eyes.Format() + " overlap the mouth " + view.mouth.Format());
+        throw std::runtime_error(name + " view: the eyes " + FormatLocationRect(view.eyes) +
+                                 " overlap the mouth " + FormatLocationRect(view.mouth));
     }
 
     SharedPalette palette;
@@ -242,7 +242,8 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
     RequireSize(view.expressionStrip.colour, ew, 2 * eh + 1, name + " expression strip");
     if (view.pose.Width() < view.base.Width() || !view.pose.Contains(view.base)) {
         // A pose is drawn alone over the union of both places: it must cover the base's place.
-        throw std::runtime_error(name + " view: the pose place " + view.pose.Format() + " does not cover the base " + view.base.Format());
+        throw std::runtime_error(name + " view: the pose place " + FormatLocationRect(view.pose) +
+                                 " does not cover the base " + FormatLocationRect(view.base));
     }
     return view;
 }

@@ -3,30 +3,17 @@
 // plug-in holds them: each view's layer pictures and masks, the cells of its strips and the
 // rectangles the table reads, all worked out from renderings of the character in each state.
 
-#include "tools/artkit/BmpFile.h"
-#include "tools/pupgen/Character.h"
-
+// Rectangles of the scene or of a strip are the program's own, written with its own
+// "top,left,bottom,right" formatter.
 #include <QImage>
-
 #include <array>
 #include <string>
 
-namespace pallow::pupgen {
+#include "common/LocationRect.h"
+#include "tools/artkit/BmpFile.h"
+#include "tools/pupgen/Character.h"
 
-// A rectangle of the scene or of a strip; right and bottom exclusive. The plug-in writes it as
-// "top,left,bottom,right".
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    bool Contains(const Rect& r) const {
-        return r.left >= left && r.top >= top && r.right <= right && r.bottom <= bottom;
-    }
-    bool Intersects(const Rect& r) const {
-        return r.left < right && left < r.right && r.top < bottom && top < r.bottom;
-    }
-    std::string Format() const;
-};
+namespace pallow::pupgen {
 
 struct Layer {
     artkit::IndexedImage colour;

@@ -43,19 +43,19 @@ void WritePuppet(const Character& character, const PhraseBook& phrases, const st
         Bitmap(rc, 5401 + o, v.mouthStrip.mask, prefix + "mouths_mask.bmp", outDir);
         rc << "\n";
 
-        strings[5000 + o] = v.base.Format();
-        strings[5100 + o] = v.expression.Format();
-        strings[5200 + o] = v.eyes.Format();
-        strings[5210 + o] = v.eyes.Format();
-        strings[5300 + o] = v.pose.Format();
-        strings[5400 + o] = v.mouth.Format();
-        strings[6100 + o] = v.expressionCells[0].Format();
-        strings[6105 + o] = v.expressionCells[1].Format();
-        strings[6110 + o] = v.expressionCells[2].Format();
-        strings[6400 + o] = v.mouthCells[0].Format();
-        strings[6410 + o] = v.mouthCells[1].Format();
-        strings[6500 + o] = v.infoHit.Format();
-        strings[6510 + o] = v.anchor.Format();
+        strings[5000 + o] = FormatLocationRect(v.base);
+        strings[5100 + o] = FormatLocationRect(v.expression);
+        strings[5200 + o] = FormatLocationRect(v.eyes);
+        strings[5210 + o] = FormatLocationRect(v.eyes);
+        strings[5300 + o] = FormatLocationRect(v.pose);
+        strings[5400 + o] = FormatLocationRect(v.mouth);
+        strings[6100 + o] = FormatLocationRect(v.expressionCells[0]);
+        strings[6105 + o] = FormatLocationRect(v.expressionCells[1]);
+        strings[6110 + o] = FormatLocationRect(v.expressionCells[2]);
+        strings[6400 + o] = FormatLocationRect(v.mouthCells[0]);
+        strings[6410 + o] = FormatLocationRect(v.mouthCells[1]);
+        strings[6500 + o] = FormatLocationRect(v.infoHit);
+        strings[6510 + o] = FormatLocationRect(v.anchor);
         // The poses are whole puppets; the other layers are laid over the base.
         strings[45300 + o] = "1";
         strings[45310 + o] = "1";

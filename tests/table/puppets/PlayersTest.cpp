@@ -103,24 +103,24 @@ TEST_F(PuppetTest, LoadsTheLayersNamesAndPlacesOfEachSeat) {
         // Every layer is the one of this seat's position.
         EXPECT_EQ(r.basePicture.Width(), LayerWidth(5000, offset));
         EXPECT_EQ(r.basePicture.PixelAt(0, 0), LayerColour(5000, offset));
-        EXPECT_EQ(r.baseSize, (SceneRect{0, 0, LayerWidth(5000, offset), LayerHeight(offset)}));
+        EXPECT_EQ(r.baseSize, (Rect{0, 0, LayerWidth(5000, offset), LayerHeight(offset)}));
         EXPECT_EQ(r.baseMask.IndexAt(0, 0), 3);
         const auto grey = static_cast<std::uint8_t>(40 + offset);
         EXPECT_EQ(r.baseMask.Palette()[3], (Rgb{grey, grey, grey}));
         EXPECT_EQ(r.expressionStrip.PixelAt(0, 0), LayerColour(5100, offset));
         EXPECT_EQ(r.mouthStrip.PixelAt(0, 0), LayerColour(5400, offset));
         EXPECT_EQ(r.eyesPictures[1].PixelAt(0, 0), LayerColour(5210, offset));
-        EXPECT_EQ(r.eyesSizes[1], (SceneRect{0, 0, LayerWidth(5210, offset), LayerHeight(offset)}));
+        EXPECT_EQ(r.eyesSizes[1], (Rect{0, 0, LayerWidth(5210, offset), LayerHeight(offset)}));
         EXPECT_EQ(r.pose2Picture.PixelAt(0, 0), LayerColour(5310, offset));
-        EXPECT_EQ(r.poseSize, (SceneRect{0, 0, LayerWidth(5300, offset), LayerHeight(offset)}));
+        EXPECT_EQ(r.poseSize, (Rect{0, 0, LayerWidth(5300, offset), LayerHeight(offset)}));
     }
     const PuppetRecord& across = Form().PuppetOfSeat(3);
-    EXPECT_EQ(across.basePosition, (SceneRect{100, 50, 0, 0}));
-    EXPECT_EQ(across.eyesPositions[0], (SceneRect{120, 60, 0, 0}));
+    EXPECT_EQ(across.basePosition, (Rect{100, 50, 0, 0}));
+    EXPECT_EQ(across.eyesPositions[0], (Rect{120, 60, 0, 0}));
     EXPECT_EQ(across.eyesPositions[1], across.eyesPositions[0]);  // no 5212: the 5202 place
-    EXPECT_EQ(across.expressionCells[1], (SceneRect{0, 0, 30, 20}));
-    EXPECT_EQ(across.mouthPosition, (SceneRect{130, 70, 0, 0}));
-    EXPECT_EQ(across.infoHitRect, (SceneRect{2, 1, 4, 3}));
+    EXPECT_EQ(across.expressionCells[1], (Rect{0, 0, 30, 20}));
+    EXPECT_EQ(across.mouthPosition, (Rect{130, 70, 0, 0}));
+    EXPECT_EQ(across.infoHitRect, (Rect{2, 1, 4, 3}));
     EXPECT_EQ(across.speechBubbleAnchor, across.infoAnchor);
     EXPECT_EQ(across.expressionFullFrame, (std::array<std::uint8_t, 3>{1, 1, 1}));
     EXPECT_EQ(across.mouthFullFrame, (std::array<std::uint8_t, 3>{0, 0, 0}));
@@ -128,9 +128,9 @@ TEST_F(PuppetTest, LoadsTheLayersNamesAndPlacesOfEachSeat) {
     EXPECT_EQ(Form().PuppetOfSeat(2).pose1FullFrame, 0);
 
     // Without rectangle 6600 the face is 70 x 82 at the seat's own distance from the base.
-    EXPECT_EQ(Form().PuppetOfSeat(2).faceRect, (SceneRect{34, 19, 104, 101}));
-    EXPECT_EQ(across.faceRect, (SceneRect{40, 5, 110, 87}));
-    EXPECT_EQ(Form().PuppetOfSeat(4).faceRect, (SceneRect{6, 5, 36, 25}));
+    EXPECT_EQ(Form().PuppetOfSeat(2).faceRect, (Rect{34, 19, 104, 101}));
+    EXPECT_EQ(across.faceRect, (Rect{40, 5, 110, 87}));
+    EXPECT_EQ(Form().PuppetOfSeat(4).faceRect, (Rect{6, 5, 36, 25}));
     EXPECT_FALSE(Form().PuppetOfSeat(2).faceMask.has_value());
     ASSERT_TRUE(Form().PuppetOfSeat(4).faceMask.has_value());
     EXPECT_EQ(Form().PuppetOfSeat(4).faceMask->Width(), 20);
@@ -234,19 +234,19 @@ TEST_F(ZKPuppetTest, DrawsTheFolderOverTheProgramsLayoutVoicedByTheBase) {
     EXPECT_EQ(Form().PuppetId(3, 1), id);
 
     // The across layout of the program's own table.
-    EXPECT_EQ(r.basePosition, (SceneRect{227, 35, 395, 200}));
-    EXPECT_EQ(r.mouthPosition, (SceneRect{289, 83, 322, 127}));
-    EXPECT_EQ(r.posePosition, (SceneRect{199, 0, 402, 196}));
-    EXPECT_EQ(r.expressionCells[2], (SceneRect{0, 166, 168, 331}));
-    EXPECT_EQ(r.mouthCells[1], (SceneRect{0, 45, 33, 89}));
-    EXPECT_EQ(r.infoHitRect, (SceneRect{276, 35, 339, 116}));
-    EXPECT_EQ(r.infoAnchor, (SceneRect{311, 56, 0, 0}));
+    EXPECT_EQ(r.basePosition, (Rect{227, 35, 395, 200}));
+    EXPECT_EQ(r.mouthPosition, (Rect{289, 83, 322, 127}));
+    EXPECT_EQ(r.posePosition, (Rect{199, 0, 402, 196}));
+    EXPECT_EQ(r.expressionCells[2], (Rect{0, 166, 168, 331}));
+    EXPECT_EQ(r.mouthCells[1], (Rect{0, 45, 33, 89}));
+    EXPECT_EQ(r.infoHitRect, (Rect{276, 35, 339, 116}));
+    EXPECT_EQ(r.infoAnchor, (Rect{311, 56, 0, 0}));
     EXPECT_EQ(r.expressionFullFrame, (std::array<std::uint8_t, 3>{1, 1, 1}));
     EXPECT_EQ(r.mouthFullFrame, (std::array<std::uint8_t, 3>{0, 0, 0}));  // across has none
     EXPECT_EQ(r.eyeState2FullFrame, 1);
     EXPECT_EQ(r.pose2FullFrame, 1);
     EXPECT_EQ(r.blendFlag, 1);
-    EXPECT_EQ(r.faceRect, (SceneRect{40, 5, 110, 87}));
+    EXPECT_EQ(r.faceRect, (Rect{40, 5, 110, 87}));
     // The face mask and colour come from the base plug-in.
     ASSERT_TRUE(r.faceMask.has_value());
     EXPECT_EQ(r.faceMask->Width(), 70);
@@ -433,12 +433,12 @@ TEST_F(PuppetTest, InfoHitRectangleAndAnchorDefaults) {
     ASSERT_EQ(Form().LoadSeatPuppet(2, "plaA.dll"), 0);
     ASSERT_EQ(Form().LoadSeatPuppet(4, "plaA.dll"), 0);
     const int w = LayerWidth(5200, 0), h = LayerHeight(0);
-    const SceneRect hit{80, 5, 100 + w + 20, 40 + h + 35};
+    const Rect hit{80, 5, 100 + w + 20, 40 + h + 35};
     EXPECT_EQ(Form().InfoHitRect(2), hit);
     const int x = (hit.left + hit.right) / 2;
-    EXPECT_EQ(Form().InfoBubbleAnchor(2), (SceneRect{x, 25, x, 25}));
-    EXPECT_EQ(Form().InfoHitRect(4), (SceneRect{10, 20, 30, 40}));
-    EXPECT_EQ(Form().InfoBubbleAnchor(4), (SceneRect{7, 8, 7, 8}));
+    EXPECT_EQ(Form().InfoBubbleAnchor(2), (Rect{x, 25, x, 25}));
+    EXPECT_EQ(Form().InfoHitRect(4), (Rect{10, 20, 30, 40}));
+    EXPECT_EQ(Form().InfoBubbleAnchor(4), (Rect{7, 8, 7, 8}));
 }
 
 TEST_F(PuppetTest, FaceCacheSlotsByPlayerId) {

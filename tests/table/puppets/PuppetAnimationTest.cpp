@@ -175,7 +175,7 @@ TEST_F(PuppetAnimationTest, TheAcrossPuppetLiesBehindTheSidesAndTheHandInFrontOf
     window_.shown.clear();
     players_->SetEyes(kSeatLeft, kEyesLooking);
     ASSERT_EQ(window_.shown.size(), 1u);
-    EXPECT_EQ(window_.shown[0], (SceneRect{100, 90, 120, 98}));
+    EXPECT_EQ(window_.shown[0], (Rect{100, 90, 120, 98}));
     players_->SetEyes(kSeatLeft, kEyesOpen);
     players_->SetMouth(kSeatRight, 0);
     ExpectWindowShowsTheTable("everything back to the bases");

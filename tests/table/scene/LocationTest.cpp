@@ -228,8 +228,8 @@ TEST_F(LocationPlugInTest, RectanglesComeFromTheLocationThenTheProgram) {
     LocationForm form(folder_);
     ASSERT_EQ(form.LoadLocation("locTest_Table.dll"), 0);
 
-    EXPECT_EQ(form.GetLocationRect(8000), (SceneRect{2, 1, 4, 3}));
-    EXPECT_EQ(form.GetLocationRect(8002), (SceneRect{6, 5, 8, 7}));
+    EXPECT_EQ(form.GetLocationRect(8000), (Rect{2, 1, 4, 3}));
+    EXPECT_EQ(form.GetLocationRect(8002), (Rect{6, 5, 8, 7}));
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_THROW(form.GetLocationRect(8001), LocationError);
     EXPECT_THROW(form.GetLocationRect(8003), LocationError);
@@ -240,7 +240,7 @@ TEST_F(LocationPlugInTest, RectanglesComeFromTheLocationThenTheProgram) {
 
     // Without a location only the program's rectangles remain.
     form.UnloadLocation();
-    EXPECT_EQ(form.GetLocationRect(8000), (SceneRect{60, 50, 80, 70}));
+    EXPECT_EQ(form.GetLocationRect(8000), (Rect{60, 50, 80, 70}));
 }
 
 TEST_F(LocationPlugInTest, MissingBitmapsAbandonTheStep) {

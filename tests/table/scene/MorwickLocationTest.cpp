@@ -79,9 +79,9 @@ class MorwickLocationTest : public ::testing::Test {
 
     // Every pixel of r on the scene is the picture's pixel at the same place relative to r's
     // source rectangle s (buttons are wholly opaque, so a drawn button is its picture exactly).
-    bool SceneShows(const SceneRect& r, const Picture24& picture, const SceneRect& s) const {
-        for (int y = 0; y < RectHeight(r); ++y)
-            for (int x = 0; x < RectWidth(r); ++x)
+    bool SceneShows(const Rect& r, const Picture24& picture, const Rect& s) const {
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x)
                 if (At(r.left + x, r.top + y) != picture.PixelAt(s.left + x, s.top + y))
                     return false;
         return true;
@@ -94,7 +94,7 @@ class MorwickLocationTest : public ::testing::Test {
     struct Inks {
         int red = 0, green = 0, dark = 0, yellow = 0, white = 0;
     };
-    Inks CountInks(const SceneRect& r) const {
+    Inks CountInks(const Rect& r) const {
         Inks inks;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
@@ -120,14 +120,14 @@ class MorwickLocationTest : public ::testing::Test {
 
 TEST_F(MorwickLocationTest, DefaultLayoutGivesPanelsAndHitAreas) {
     Load();
-    EXPECT_EQ(panels_->GetBidPanelRect(), (SceneRect{250, 231, 361, 333}));
-    EXPECT_EQ(panels_->GetTrumpPanelRect(), (SceneRect{259, 224, 349, 314}));
-    EXPECT_EQ(panels_->GetContractPanelRect(), (SceneRect{111, 305, 193, 354}));
-    EXPECT_EQ(panels_->GetScorePanelRect(), (SceneRect{424, 1, 618, 54}));
+    EXPECT_EQ(panels_->GetBidPanelRect(), (Rect{250, 231, 361, 333}));
+    EXPECT_EQ(panels_->GetTrumpPanelRect(), (Rect{259, 224, 349, 314}));
+    EXPECT_EQ(panels_->GetContractPanelRect(), (Rect{111, 305, 193, 354}));
+    EXPECT_EQ(panels_->GetScorePanelRect(), (Rect{424, 1, 618, 54}));
 
     const struct {
         int bid;
-        SceneRect hit;
+        Rect hit;
     } bids[] = {
         {0, {260, 296, 356, 322}}, {2, {262, 266, 287, 292}}, {3, {296, 266, 321, 292}},
         {4, {330, 266, 355, 292}}, {5, {260, 235, 356, 261}},  // smudge
@@ -136,7 +136,7 @@ TEST_F(MorwickLocationTest, DefaultLayoutGivesPanelsAndHitAreas) {
 
     const struct {
         int suit;
-        SceneRect hit;
+        Rect hit;
     } suits[] = {
         {kSpades, {271, 229, 300, 259}},
         {kHearts, {271, 272, 300, 302}},
@@ -147,7 +147,7 @@ TEST_F(MorwickLocationTest, DefaultLayoutGivesPanelsAndHitAreas) {
 
     // There is no button 1, nor any outside the panels: nothing lies in their rectangles.
     for (int bid : {1, 6, -1}) {
-        const SceneRect r = panels_->GetBidButtonRect(bid);
+        const Rect r = panels_->GetBidButtonRect(bid);
         EXPECT_GT(r.left, r.right) << bid;
     }
     EXPECT_GT(panels_->GetSuitButtonRect(4).left, panels_->GetSuitButtonRect(4).right);
@@ -162,13 +162,12 @@ TEST_F(MorwickLocationTest, LocationRectanglesOverrideTheProgramsLayout) {
     Load(source);
     const Picture24 bid = ProgramPicture(8000);
     const Picture24 score = ProgramPicture(8300);
-    EXPECT_EQ(panels_->GetBidPanelRect(), (SceneRect{20, 10, 20 + bid.Width(), 10 + bid.Height()}));
-    EXPECT_EQ(panels_->GetBidButtonRect(5), (SceneRect{23, 12, 43, 22}));
-    EXPECT_EQ(panels_->GetBidButtonRect(0), (SceneRect{30, 75, 126, 101}));  // still the default
-    EXPECT_EQ(panels_->GetSuitButtonRect(kClubs),
-              (SceneRect{259 + 50, 224 + 40, 259 + 70, 224 + 60}));
+    EXPECT_EQ(panels_->GetBidPanelRect(), (Rect{20, 10, 20 + bid.Width(), 10 + bid.Height()}));
+    EXPECT_EQ(panels_->GetBidButtonRect(5), (Rect{23, 12, 43, 22}));
+    EXPECT_EQ(panels_->GetBidButtonRect(0), (Rect{30, 75, 126, 101}));  // still the default
+    EXPECT_EQ(panels_->GetSuitButtonRect(kClubs), (Rect{259 + 50, 224 + 40, 259 + 70, 224 + 60}));
     EXPECT_EQ(panels_->GetScorePanelRect(),
-              (SceneRect{300, 200, 300 + score.Width(), 200 + score.Height()}));
+              (Rect{300, 200, 300 + score.Width(), 200 + score.Height()}));
 }
 
 TEST_F(MorwickLocationTest, PanelPicturesFitTheirDefaultRectangles) {
@@ -199,12 +198,10 @@ TEST_F(MorwickLocationTest, LitButtonFollowsThePointerAndShowsTheWholePanel) {
     Load();
     const Picture24 normal = ProgramPicture(8000);
     const Picture24 lit = ProgramPicture(8001);
-    const SceneRect panel = panels_->GetBidPanelRect();
-    const SceneRect pass = panels_->GetBidButtonRect(0);
-    const SceneRect three = panels_->GetBidButtonRect(3);
-    auto source = [&](const SceneRect& r) {
-        return SceneRect{r.left - panel.left, r.top - panel.top, 0, 0};
-    };
+    const Rect panel = panels_->GetBidPanelRect();
+    const Rect pass = panels_->GetBidButtonRect(0);
+    const Rect three = panels_->GetBidButtonRect(3);
+    auto source = [&](const Rect& r) { return Rect{r.left - panel.left, r.top - panel.top, 0, 0}; };
 
     // While the panel is hidden nothing lights.
     panels_->HighlightBidButton(0);
@@ -242,7 +239,7 @@ TEST_F(MorwickLocationTest, LitButtonFollowsThePointerAndShowsTheWholePanel) {
 
 TEST_F(MorwickLocationTest, HidingAPanelGivesBackTheTableBelow) {
     Load();
-    const SceneRect panel = panels_->GetBidPanelRect();
+    const Rect panel = panels_->GetBidPanelRect();
     panels_->ShowBidPanel();
     panels_->HighlightBidButton(5);
     panels_->HideBidPanel();
@@ -252,12 +249,12 @@ TEST_F(MorwickLocationTest, HidingAPanelGivesBackTheTableBelow) {
     EXPECT_EQ(At(panel.left + 30, panel.top + 30), tf::kBackground);
     ExpectWindowShowsTheTable();
 
-    const SceneRect chooser = panels_->GetTrumpPanelRect();
-    const SceneRect hearts = panels_->GetSuitButtonRect(kHearts);
+    const Rect chooser = panels_->GetTrumpPanelRect();
+    const Rect hearts = panels_->GetSuitButtonRect(kHearts);
     panels_->ShowTrumpPanel();
     panels_->HighlightSuitButton(kHearts);
     EXPECT_TRUE(SceneShows(hearts, ProgramPicture(8101),
-                           SceneRect{hearts.left - chooser.left, hearts.top - chooser.top, 0, 0}));
+                           Rect{hearts.left - chooser.left, hearts.top - chooser.top, 0, 0}));
     panels_->HideTrumpPanel();
     EXPECT_FALSE(panels_->IsTrumpPanelShown());
     EXPECT_EQ(panels_->LitSuitButton, kNoLitSuitButton);
@@ -278,7 +275,7 @@ TEST_F(MorwickLocationTest, ANewHandForgetsThePanelsWithoutDrawing) {
     EXPECT_EQ(panels_->LitBidButton, kNoLitBidButton);
     // The next full redraw leaves them out.
     form_->ComposeTable();
-    const SceneRect panel = panels_->GetBidPanelRect();
+    const Rect panel = panels_->GetBidPanelRect();
     EXPECT_EQ(At(panel.left + 30, panel.top + 30), tf::kBackground);
 }
 
@@ -318,9 +315,9 @@ TEST_F(MorwickLocationTest, PointsAgainstTheBidAreRedBelowGreenWhenMadeElseUncha
         // High, Jack and the two of trump for Low: 3 final.
         {CardOf(kRankJack, kHearts), CardOf(0, kHearts), "made", false, true},
     };
-    const SceneRect panel = panels_->GetContractPanelRect();
+    const Rect panel = panels_->GetContractPanelRect();
     // Where the bid stands: right of the name, inside the card's frame.
-    const SceneRect bidText{panel.left + 50, panel.top + 24, panel.left + 77, panel.top + 40};
+    const Rect bidText{panel.left + 50, panel.top + 24, panel.left + 77, panel.top + 40};
     for (const auto& c : cases) {
         PlayTwoTricks(c.second, c.third);
         panels_->RefreshContractPanel();
@@ -341,7 +338,7 @@ TEST_F(MorwickLocationTest, PointsAgainstTheBidAreRedBelowGreenWhenMadeElseUncha
 
 TEST_F(MorwickLocationTest, ContractPanelWritesTheHighBiddersNameAndBid) {
     Load();
-    const SceneRect panel = panels_->GetContractPanelRect();
+    const Rect panel = panels_->GetContractPanelRect();
     const Picture24 contract = ProgramPicture(8200);
     const int slot = PanelTextWidth("XXXX", PanelFace::kPlain);
     gGamePhase = kPhaseBidding;
@@ -362,7 +359,7 @@ TEST_F(MorwickLocationTest, ContractPanelWritesTheHighBiddersNameAndBid) {
         panels_->DrawContractPanel();
         EXPECT_TRUE(SamePixels(expected.BackBuffer, form_->BackBuffer())) << text;
         EXPECT_FALSE(
-            CountInks(SceneRect{panel.left + 10, panel.top + 24, panel.right - 4, panel.top + 38})
+            CountInks(Rect{panel.left + 10, panel.top + 24, panel.right - 4, panel.top + 38})
                 .dark == 0);
     }
     // Before the bidding only the panel (and no trump icon while trump is unnamed).
@@ -374,7 +371,7 @@ TEST_F(MorwickLocationTest, ContractPanelWritesTheHighBiddersNameAndBid) {
 
 TEST_F(MorwickLocationTest, TrumpIconIsCopiedWholeAtItsCorner) {
     Load();
-    const SceneRect panel = panels_->GetContractPanelRect();
+    const Rect panel = panels_->GetContractPanelRect();
     const struct {
         std::uint8_t trump;
         int bitmap;
@@ -383,8 +380,8 @@ TEST_F(MorwickLocationTest, TrumpIconIsCopiedWholeAtItsCorner) {
         gTrump = c.trump;
         panels_->RefreshContractPanel();
         const Picture24 icon = ProgramPicture(c.bitmap);
-        const SceneRect at{panel.left + 60, panel.top + 7, panel.left + 60 + icon.Width(),
-                           panel.top + 7 + icon.Height()};
+        const Rect at{panel.left + 60, panel.top + 7, panel.left + 60 + icon.Width(),
+                      panel.top + 7 + icon.Height()};
         EXPECT_TRUE(SceneShows(at, icon, icon.Bounds())) << c.bitmap;
     }
 }
@@ -393,9 +390,9 @@ TEST_F(MorwickLocationTest, TrumpIconIsCopiedWholeAtItsCorner) {
 
 TEST_F(MorwickLocationTest, BlankScoreLeavesItsEntryEmpty) {
     Load();
-    const SceneRect panel = panels_->GetScorePanelRect();
-    const SceneRect firstLine{panel.left, panel.top + 9, panel.right, panel.top + 22};
-    const SceneRect secondLine{panel.left, panel.top + 24, panel.right, panel.top + 37};
+    const Rect panel = panels_->GetScorePanelRect();
+    const Rect firstLine{panel.left, panel.top + 9, panel.right, panel.top + 22};
+    const Rect secondLine{panel.left, panel.top + 24, panel.right, panel.top + 37};
 
     panels_->UpdateScorePanel({7, kBlankScore, 0, 0, 0}, true);
     EXPECT_TRUE(panels_->IsScorePanelShown());
@@ -408,11 +405,9 @@ TEST_F(MorwickLocationTest, BlankScoreLeavesItsEntryEmpty) {
     // Individual scores: seat 3 (across, second line left) blank, seat 4 (second line right) not.
     panels_->UpdateScorePanel({0, 4, 6, kBlankScore, -2}, false);
     const int middle = panel.left + 118;
-    EXPECT_EQ(CountInks(SceneRect{panel.left, secondLine.top, middle, secondLine.bottom}).yellow,
-              0);
-    EXPECT_GT(CountInks(SceneRect{middle, secondLine.top, panel.right, secondLine.bottom}).yellow,
-              0);
-    EXPECT_GT(CountInks(SceneRect{panel.left, firstLine.top, middle, firstLine.bottom}).white, 0);
+    EXPECT_EQ(CountInks(Rect{panel.left, secondLine.top, middle, secondLine.bottom}).yellow, 0);
+    EXPECT_GT(CountInks(Rect{middle, secondLine.top, panel.right, secondLine.bottom}).yellow, 0);
+    EXPECT_GT(CountInks(Rect{panel.left, firstLine.top, middle, firstLine.bottom}).white, 0);
 
     // The full redraw draws what was shown last; hiding gives the scene back.
     const Picture24 before = form_->BackBuffer();

@@ -123,19 +123,19 @@ TEST(ClipStackTest, PushesNestAndPopsRestore) {
     LocationScene scene;
     scene.Background = Picture24(10, 10, Rgb{1, 1, 1});
     scene.BackBuffer = Picture24(10, 10, Rgb{0, 0, 0});
-    EXPECT_EQ(scene.ClipBox(), (SceneRect{0, 0, 10, 10}));
+    EXPECT_EQ(scene.ClipBox(), (Rect{0, 0, 10, 10}));
 
     const ClipRegion outer = scene.PushClipRect({2, 2, 8, 8});
     EXPECT_FALSE(outer.has_value());
     const ClipRegion inner = scene.PushClipRect({5, 0, 20, 6});
     ASSERT_TRUE(inner.has_value());
-    EXPECT_EQ(scene.ClipBox(), (SceneRect{5, 2, 8, 6}));
+    EXPECT_EQ(scene.ClipBox(), (Rect{5, 2, 8, 6}));
     scene.FillRect({0, 0, 10, 10}, Rgb{9, 9, 9});
     scene.PopClipRect(inner);
-    EXPECT_EQ(scene.ClipBox(), (SceneRect{2, 2, 8, 8}));
+    EXPECT_EQ(scene.ClipBox(), (Rect{2, 2, 8, 8}));
     scene.EraseRect({0, 0, 10, 10});  // erases honour the clip too
     scene.PopClipRect(outer);
-    EXPECT_EQ(scene.ClipBox(), (SceneRect{0, 0, 10, 10}));
+    EXPECT_EQ(scene.ClipBox(), (Rect{0, 0, 10, 10}));
 
     EXPECT_EQ(scene.BackBuffer.PixelAt(1, 1), (Rgb{0, 0, 0}));
     EXPECT_EQ(scene.BackBuffer.PixelAt(2, 2), (Rgb{1, 1, 1}));
@@ -145,11 +145,11 @@ TEST(ClipStackTest, PushesNestAndPopsRestore) {
     // Disjoint clips leave nothing to draw in; a clip reaching past the buffer is cut to it.
     const ClipRegion a = scene.PushClipRect({0, 0, 3, 3});
     const ClipRegion b = scene.PushClipRect({5, 5, 9, 9});
-    EXPECT_TRUE(IsRectEmpty(scene.ClipBox()));
+    EXPECT_TRUE(scene.ClipBox().IsEmpty());
     scene.PopClipRect(b);
     scene.PopClipRect(a);
     const ClipRegion wide = scene.PushClipRect({-5, -5, 50, 50});
-    EXPECT_EQ(scene.ClipBox(), (SceneRect{0, 0, 10, 10}));
+    EXPECT_EQ(scene.ClipBox(), (Rect{0, 0, 10, 10}));
     scene.PopClipRect(wide);
 }
 

@@ -41,13 +41,13 @@ TEST(PlacementTest, StatusBannerBoxesAndTheAreaToClear) {
     // Anchored: the box round the text, the clear area as wide as the wider text.
     StatusBannerLayout a = LayOutStatusBanner(40, 100, 90, 30, 320);
     EXPECT_EQ(a.textLeft, 40);
-    EXPECT_EQ(a.box, (SceneRect{35, 89, 75, 104}));
-    EXPECT_EQ(a.clear, (SceneRect{35, 88, 135, 104}));
+    EXPECT_EQ(a.box, (Rect{35, 89, 75, 104}));
+    EXPECT_EQ(a.clear, (Rect{35, 88, 135, 104}));
     // Centred on the window: the clear area is centred on the wider text.
     StatusBannerLayout c = LayOutStatusBanner(-1, 100, 90, 30, 320);
     EXPECT_EQ(c.textLeft, 145);
-    EXPECT_EQ(c.box, (SceneRect{140, 89, 180, 104}));
-    EXPECT_EQ(c.clear, (SceneRect{110, 88, 210, 104}));
+    EXPECT_EQ(c.box, (Rect{140, 89, 180, 104}));
+    EXPECT_EQ(c.clear, (Rect{110, 88, 210, 104}));
 }
 
 class TableSceneTest : public ::testing::Test {
@@ -81,8 +81,8 @@ TEST_F(TableSceneTest, HandCardsAreComposedAtTheirSlots) {
     Load(TableLocation());
     gHands[1] = {0, 14, 28, 42, 51, 9};  // two of spades .. ace of diamonds
     form_->SetOwnCardsShown(true);
-    EXPECT_EQ(form_->GetOwnCardRect(0), (SceneRect{124, 200, 144, 228}));
-    EXPECT_EQ(form_->GetOwnCardRect(5), (SceneRect{244, 200, 264, 228}));
+    EXPECT_EQ(form_->GetOwnCardRect(0), (Rect{124, 200, 144, 228}));
+    EXPECT_EQ(form_->GetOwnCardRect(5), (Rect{244, 200, 264, 228}));
 
     form_->ShowOwnCard(14, 1);  // three of hearts at 148
     EXPECT_EQ(At(148, 200), tf::kFace);
@@ -95,7 +95,7 @@ TEST_F(TableSceneTest, HandCardsAreComposedAtTheirSlots) {
     EXPECT_EQ(At(150, 226), (Rgb{5, 30, 10}));
     EXPECT_EQ(At(148, 228), tf::kBackground);
     EXPECT_EQ(At(147, 200), tf::kBackground);
-    EXPECT_EQ(window_.shown.back(), (SceneRect{148, 200, 168, 228}));
+    EXPECT_EQ(window_.shown.back(), (Rect{148, 200, 168, 228}));
     EXPECT_EQ(window_.window.PixelAt(155, 204), tf::SuitColor(kHearts));
 
     // 255 is the card back, alone.
@@ -134,7 +134,7 @@ TEST_F(TableSceneTest, TutorFrameIsDrawnShownAndRemoved) {
     EXPECT_EQ(At(170, 198), tf::kBackground);
     EXPECT_EQ(At(173, 210), tf::kFace);
     EXPECT_EQ(window_.window.PixelAt(170, 198), tf::kBackground);
-    EXPECT_EQ(window_.shown.back(), (SceneRect{169, 197, 195, 231}));
+    EXPECT_EQ(window_.shown.back(), (Rect{169, 197, 195, 231}));
 }
 
 TEST_F(TableSceneTest, TrickCardsPilesAndCounts) {
@@ -145,7 +145,7 @@ TEST_F(TableSceneTest, TrickCardsPilesAndCounts) {
     EXPECT_EQ(At(125, 121), tf::kTrickFace[2]);
     EXPECT_EQ(At(115, 103), tf::SuitColor(kClubs));      // centred across, 3 down
     EXPECT_EQ(At(115, 112), tf::RankColor(kRankQueen));  // 5 across, 12 down
-    EXPECT_EQ(window_.shown.back(), (SceneRect{110, 100, 126, 122}));
+    EXPECT_EQ(window_.shown.back(), (Rect{110, 100, 126, 122}));
     form_->ShowTrickCard(3, 52);  // not a card: nothing
     EXPECT_EQ(At(150, 60), tf::kBackground);
 
@@ -182,8 +182,8 @@ TEST_F(TableSceneTest, RightPileTakesTheLeftCountWhenItsOwnStartsAtTheTop) {
 
 TEST_F(TableSceneTest, AmbientFramesAndHotSpots) {
     Load(TableLocation());
-    EXPECT_EQ(form_->GetAmbientRect(), (SceneRect{280, 20, 292, 32}));
-    EXPECT_EQ(form_->GetDeckRect(), (SceneRect{280, 150, 310, 190}));
+    EXPECT_EQ(form_->GetAmbientRect(), (Rect{280, 20, 292, 32}));
+    EXPECT_EQ(form_->GetDeckRect(), (Rect{280, 150, 310, 190}));
     form_->ShowAmbientFrame(2);
     EXPECT_EQ(At(285, 25), tf::kAmbient[2]);
     EXPECT_EQ(window_.window.PixelAt(285, 25), tf::kAmbient[2]);
@@ -207,7 +207,7 @@ TEST_F(TableSceneTest, StatusBannerIsCentredFramedAndClearedToTheWiderText) {
     form_->ShowStatusText(longText);
     EXPECT_TRUE(form_->IsStatusTextShown());
     const int left = (tf::kWidth - longWidth) / 2 - 5;
-    EXPECT_EQ(form_->StatusBox, (SceneRect{left, 173, left + longWidth + 10, 189}));
+    EXPECT_EQ(form_->StatusBox, (Rect{left, 173, left + longWidth + 10, 189}));
     EXPECT_EQ(At(left, 173), (Rgb{0, 0, 0}));  // frame
     EXPECT_EQ(At(left + 1, 174), kYellow);
     EXPECT_EQ(At(left + longWidth + 9, 188), (Rgb{0, 0, 0}));
@@ -287,7 +287,7 @@ struct LayerRecorder : PuppetLayers, PanelLayers {
     LocationForm* form = nullptr;
     std::vector<std::string> calls;
     void Note(const std::string& what) {
-        const SceneRect c = form->Scene().ClipBox();
+        const Rect c = form->Scene().ClipBox();
         calls.push_back(what + " @" + std::to_string(c.left) + "," + std::to_string(c.top));
     }
     void DrawPuppetBase(Seat seat) override { Note("base " + std::to_string(seat)); }
@@ -325,7 +325,7 @@ TEST_F(TableSceneTest, OtherFormsLayersAreDrawnInStackingOrderInsideTheClip) {
     // Erasing the banner brings back, inside its box, everything over the background: a long
     // banner reaches over the puppets.
     form_->ShowStatusText("A banner as long as a trick's winner and the prompt to go on");
-    const SceneRect box = IntersectRects(form_->StatusBox, form_->Scene().BackBuffer.Bounds());
+    const Rect box = IntersectRects(form_->StatusBox, form_->Scene().BackBuffer.Bounds());
     layers.calls.clear();
     form_->EraseStatusText();
     const std::string at = " @" + std::to_string(box.left) + "," + std::to_string(box.top);

@@ -38,7 +38,7 @@ class FakeSequencerPuppets : public SequencerPuppets {
     std::array<std::uint8_t, 5> expression{};
     std::array<int, 5> pose{};
     std::array<bool, 5> chatterDue{};
-    std::array<TableRect, 5> hit{};
+    std::array<Rect, 5> hit{};
     std::array<bool, 5> holdsPlayer{};
     std::array<bool, 5> computer{};
     std::array<std::vector<std::string>, 5> history;
@@ -93,10 +93,8 @@ class FakeSequencerPuppets : public SequencerPuppets {
         log_.Add("chatter-deadline " + std::to_string(s) + " " + std::to_string(lo) + ".." +
                  std::to_string(hi));
     }
-    TableRect InfoHitRect(Seat s) override { return hit[s]; }
-    TableRect InfoBubbleAnchor(Seat s) override {
-        return {hit[s].left + 5, hit[s].top + 20, 0, 0};
-    }
+    Rect InfoHitRect(Seat s) override { return hit[s]; }
+    Rect InfoBubbleAnchor(Seat s) override { return {hit[s].left + 5, hit[s].top + 20, 0, 0}; }
     std::string SeatName(Seat s, int mode) override {
         static const char* names[5] = {"", "You", "Obrik", "Velsa", "Dranko"};
         return mode == kSeatNameShort ? std::string(1, names[s][0]) : names[s];

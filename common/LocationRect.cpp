@@ -1,13 +1,11 @@
-#include "table/scene/LocationRect.h"
+#include "common/LocationRect.h"
 
 #include <cstdint>
 #include <limits>
 
 namespace pallow {
 
-namespace {
-
-std::optional<std::int32_t> ParseField(std::string_view field) {
+std::optional<std::int32_t> ParseLocationRectField(std::string_view field) {
     std::size_t i = 0;
     while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
     bool negative = false;
@@ -31,9 +29,7 @@ std::optional<std::int32_t> ParseField(std::string_view field) {
     return static_cast<std::int32_t>(value);
 }
 
-}  // namespace
-
-std::optional<SceneRect> ParseLocationRect(std::string_view text) {
+std::optional<Rect> ParseLocationRect(std::string_view text) {
     std::string_view fields[4];
     std::size_t start = 0;
     for (int f = 0; f < 3; ++f) {
@@ -44,12 +40,17 @@ std::optional<SceneRect> ParseLocationRect(std::string_view text) {
     }
     fields[3] = text.substr(start);  // a further comma in here fails as a bad character
 
-    const auto top = ParseField(fields[0]);
-    const auto left = ParseField(fields[1]);
-    const auto bottom = ParseField(fields[2]);
-    const auto right = ParseField(fields[3]);
+    const auto top = ParseLocationRectField(fields[0]);
+    const auto left = ParseLocationRectField(fields[1]);
+    const auto bottom = ParseLocationRectField(fields[2]);
+    const auto right = ParseLocationRectField(fields[3]);
     if (!top || !left || !bottom || !right) return std::nullopt;
-    return SceneRect{*left, *top, *right, *bottom};
+    return Rect{*left, *top, *right, *bottom};
+}
+
+std::string FormatLocationRect(const Rect& r) {
+    return std::to_string(r.top) + "," + std::to_string(r.left) + "," + std::to_string(r.bottom) +
+           "," + std::to_string(r.right);
 }
 
 }  // namespace pallow

@@ -1,8 +1,10 @@
-// A location's rectangle texts: four whole numbers, strictly, or nothing.
+// A location's rectangle texts: four whole numbers, strictly, or nothing; and written back.
 
 #include <gtest/gtest.h>
 
-#include "table/scene/LocationRect.h"
+#include <limits>
+
+#include "common/LocationRect.h"
 
 namespace pallow {
 namespace {
@@ -11,7 +13,7 @@ TEST(LocationRectTest, ConvertsEachFieldStrictly) {
     struct Case {
         const char* text;
         bool ok;
-        SceneRect rect;
+        Rect rect;
     };
     const Case cases[] = {
         {"10,20,30,40", true, {20, 10, 40, 30}},
@@ -38,6 +40,16 @@ TEST(LocationRectTest, ConvertsEachFieldStrictly) {
         if (c.ok) {
             EXPECT_EQ(*rect, c.rect) << c.text;
         }
+    }
+}
+
+TEST(LocationRectTest, FormatsTheFieldsInTheOrderTheyAreRead) {
+    const Rect r{250, 231, 361, 333};
+    EXPECT_EQ(FormatLocationRect(r), "231,250,333,361");
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    for (const Rect& each : {r, Rect{}, Rect{kMin, kMax, -1, kMin}}) {
+        EXPECT_EQ(ParseLocationRect(FormatLocationRect(each)), each);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "rules/RectHelpers.h"
+#include "common/Rect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +24,22 @@ std::int16_t Difference(std::int32_t high, std::int32_t low) {
 
 }  // namespace
 
-std::int16_t RectWidth(const Rect& rect) { return Difference(rect.right, rect.left); }
-
-std::int16_t RectHeight(const Rect& rect) { return Difference(rect.bottom, rect.top); }
-
-bool IsNullRect(const Rect& rect) { return RectWidth(rect) == 0 || RectHeight(rect) == 0; }
-
-bool PointInRect(std::int32_t x, std::int32_t y, const Rect& rect) {
-    return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
+Rect IntersectRects(const Rect& a, const Rect& b) {
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.IsEmpty()) return {0, 0, 0, 0};
+    return r;
 }
+
+Rect InflateRect(const Rect& r, int by) {
+    return {r.left - by, r.top - by, r.right + by, r.bottom + by};
+}
+
+std::int16_t ShortWidth(const Rect& rect) { return Difference(rect.right, rect.left); }
+
+std::int16_t ShortHeight(const Rect& rect) { return Difference(rect.bottom, rect.top); }
+
+bool IsNullRect(const Rect& rect) { return ShortWidth(rect) == 0 || ShortHeight(rect) == 0; }
 
 void ClampShort(std::int16_t& value, std::int16_t low, std::int16_t high) {
     if (value < low) {
@@ -53,33 +60,33 @@ std::int32_t RoundHalfDown(float x) {
 
 void ScaleRect(Rect& rect, float factor) {
     if (IsNullRect(rect)) return;
-    const std::int32_t width = RoundHalfDown(static_cast<float>(RectWidth(rect)) * factor);
-    const std::int32_t height = RoundHalfDown(static_cast<float>(RectHeight(rect)) * factor);
+    const std::int32_t width = RoundHalfDown(static_cast<float>(ShortWidth(rect)) * factor);
+    const std::int32_t height = RoundHalfDown(static_cast<float>(ShortHeight(rect)) * factor);
     rect.right = ClampToInt32(static_cast<std::int64_t>(rect.left) + width);
     rect.bottom = ClampToInt32(static_cast<std::int64_t>(rect.top) + height);
 }
 
 Rect FitRectCentered(const Rect& source, const Rect& destination, std::uint32_t flags) {
-    const std::int16_t destinationWidth = RectWidth(destination);
-    const std::int16_t destinationHeight = RectHeight(destination);
-    if (RectWidth(source) == destinationWidth && RectHeight(source) == destinationHeight) {
+    const std::int16_t destinationWidth = ShortWidth(destination);
+    const std::int16_t destinationHeight = ShortHeight(destination);
+    if (ShortWidth(source) == destinationWidth && ShortHeight(source) == destinationHeight) {
         return destination;
     }
 
     Rect fitted = source;
     const bool grows =
-        RectWidth(source) <= destinationWidth && RectHeight(source) <= destinationHeight;
+        ShortWidth(source) <= destinationWidth && ShortHeight(source) <= destinationHeight;
     const bool forbidden = (flags & (grows ? kFitNeverGrow : kFitNeverShrink)) != 0;
     // A null source has no shape to scale (and no ratio to compute).
     if (!forbidden && !IsNullRect(source)) {
         const float factor = std::min(
-            static_cast<float>(destinationWidth) / static_cast<float>(RectWidth(source)),
-            static_cast<float>(destinationHeight) / static_cast<float>(RectHeight(source)));
+            static_cast<float>(destinationWidth) / static_cast<float>(ShortWidth(source)),
+            static_cast<float>(destinationHeight) / static_cast<float>(ShortHeight(source)));
         ScaleRect(fitted, factor);
     }
 
-    const std::int16_t width = RectWidth(fitted);
-    const std::int16_t height = RectHeight(fitted);
+    const std::int16_t width = ShortWidth(fitted);
+    const std::int16_t height = ShortHeight(fitted);
     Rect result;
     result.left = ClampToInt32(static_cast<std::int64_t>(destination.left) +
                                HalfDown(destinationWidth - width));
