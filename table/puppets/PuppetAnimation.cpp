@@ -48,20 +48,6 @@ Rect UnionRects(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// The clip of the back buffer narrowed for one layer change, restored when it goes.
-class ClipScope {
-  public:
-    ClipScope(LocationForm& location, const Rect& r)
-        : location_(location), saved_(location.PushClipRect(r)) {}
-    ~ClipScope() { location_.PopClipRect(saved_); }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-  private:
-    LocationForm& location_;
-    ClipRegion saved_;
-};
-
 }  // namespace
 
 // --- Seats ----------------------------------------------------------------------------------
@@ -287,7 +273,7 @@ void PlayersForm::SetExpression(Seat seat, std::uint8_t expression) {
     if (!location_ || !IsSeatActive(seat)) return;
     const Rect target = BaseRect(seat);
     {
-        ClipScope clip(*location_, target);
+        ClipScope clip(location_->Scene(), target);
         location_->CopyPictureRect(location_->Background(), target, target);
         RedrawBehindPuppet(seat);
         if (expression >= 1 && expression <= 3) {
@@ -313,7 +299,7 @@ void PlayersForm::SetMouth(Seat seat, int frame) {
     if (!location_ || !IsSeatActive(seat)) return;
     const Rect target = MouthRect(seat);
     {
-        ClipScope clip(*location_, target);
+        ClipScope clip(location_->Scene(), target);
         if (r.mouthFullFrame[0]) {
             location_->CopyPictureRect(location_->Background(), target, target);
             RedrawBehindPuppet(seat);
@@ -351,7 +337,7 @@ void PlayersForm::SetEyes(Seat seat, int state) {
     const bool fullFrame = (state == kEyesClosed && r.eyeState1FullFrame) ||
                            (state == kEyesLooking && r.eyeState2FullFrame);
     {
-        ClipScope clip(*location_, target);
+        ClipScope clip(location_->Scene(), target);
         if (fullFrame || old == kEyesLooking) {
             location_->CopyPictureRect(location_->Background(), target, target);
             RedrawBehindPuppet(seat);
@@ -378,7 +364,7 @@ void PlayersForm::SetPose(Seat seat, int pose) {
     r.expression = 0;
     if (!location_) return;
     {
-        ClipScope clip(*location_, target);
+        ClipScope clip(location_->Scene(), target);
         location_->CopyPictureRect(location_->Background(), target, target);
         RedrawBehindPuppet(seat);
         // As the whole puppet is drawn: a pose that is not a full frame lies over the base, so

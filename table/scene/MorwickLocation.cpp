@@ -166,25 +166,26 @@ Rect MorwickLocationForm::GetScorePanelRect() {
 void MorwickLocationForm::RedrawTableInside(const Rect& r) {
     LocationScene& scene = location_.Scene();
     scene.EraseRect(r);
-    const ClipRegion saved = scene.PushClipRect(r);
-    location_.DrawTrickPiles();
-    const Trick& trick =
-        gTricks[gTrickNumber >= 0 && gTrickNumber < kTrickRecords ? gTrickNumber : 0];
-    for (Seat p = 1; p <= 4; ++p) {
-        if (IsRealCard(trick[p])) location_.DrawTrickCard(p, trick[p]);
+    {
+        ClipScope clip(scene, r);
+        location_.DrawTrickPiles();
+        const Trick& trick =
+            gTricks[gTrickNumber >= 0 && gTrickNumber < kTrickRecords ? gTrickNumber : 0];
+        for (Seat p = 1; p <= 4; ++p) {
+            if (IsRealCard(trick[p])) location_.DrawTrickCard(p, trick[p]);
+        }
+        DrawContractPanel();
+        location_.DrawAmbientFrame(3);
+        if (puppets_) {
+            for (Seat seat : {kSeatAcross, kSeatLeft, kSeatRight}) puppets_->DrawPuppet(seat);
+        }
+        DrawScorePanelIfShown();
+        location_.DrawOwnHand();
+        if (gTutorCard != -1) location_.HighlightOwnCard(gTutorCard);
+        if (location_.IsStatusTextShown()) location_.ShowStatusText();
+        DrawBidPanelIfShown();
+        DrawTrumpPanelIfShown();
     }
-    DrawContractPanel();
-    location_.DrawAmbientFrame(3);
-    if (puppets_) {
-        for (Seat seat : {kSeatAcross, kSeatLeft, kSeatRight}) puppets_->DrawPuppet(seat);
-    }
-    DrawScorePanelIfShown();
-    location_.DrawOwnHand();
-    if (gTutorCard != -1) location_.HighlightOwnCard(gTutorCard);
-    if (location_.IsStatusTextShown()) location_.ShowStatusText();
-    DrawBidPanelIfShown();
-    DrawTrumpPanelIfShown();
-    scene.PopClipRect(saved);
     scene.ShowRect(r);
 }
 

@@ -183,4 +183,18 @@ private:
     ScenePresenter* presenter_ = nullptr;
 };
 
+// The back buffer's clip narrowed to a rectangle for as long as the scope lasts, and restored
+// when it ends, also when a drawing step throws.
+class ClipScope {
+  public:
+    ClipScope(LocationScene& scene, const Rect& r) : scene_(scene), saved_(scene.PushClipRect(r)) {}
+    ~ClipScope() { scene_.PopClipRect(saved_); }
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
+
+  private:
+    LocationScene& scene_;
+    ClipRegion saved_;
+};
+
 }  // namespace pallow

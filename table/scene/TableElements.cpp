@@ -171,12 +171,13 @@ void LocationForm::ShowTrickCard(Seat position, Card card) {
     // is blended twice.
     const Rect r = GetTrickCardRect(position);
     scene_.EraseRect(r);
-    const ClipRegion saved = scene_.PushClipRect(r);
-    DrawTrickPiles();
-    DrawTrickCard(position, card);
-    if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-    DrawInFrontOfPuppet(position);
-    scene_.PopClipRect(saved);
+    {
+        ClipScope clip(scene_, r);
+        DrawTrickPiles();
+        DrawTrickCard(position, card);
+        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
+        DrawInFrontOfPuppet(position);
+    }
     scene_.ShowRect(r);
 }
 
@@ -184,11 +185,12 @@ void LocationForm::ClearTrickSlot(Seat position) {
     if (!IsPosition(position)) return;
     const Rect r = GetTrickCardRect(position);
     scene_.EraseRect(r);
-    const ClipRegion saved = scene_.PushClipRect(r);
-    DrawTrickPiles();
-    if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-    DrawInFrontOfPuppet(position);
-    scene_.PopClipRect(saved);
+    {
+        ClipScope clip(scene_, r);
+        DrawTrickPiles();
+        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
+        DrawInFrontOfPuppet(position);
+    }
     scene_.ShowRect(r);
 }
 
@@ -227,11 +229,12 @@ void LocationForm::DrawTrickPiles() {
 void LocationForm::ShowTrickPile(Seat position) {
     if (!IsPosition(position)) return;
     const Rect r = GetTrickPileRect(position);
-    const ClipRegion saved = scene_.PushClipRect(r);
-    DrawTrickPile(position);
-    if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-    DrawInFrontOfPuppet(position);
-    scene_.PopClipRect(saved);
+    {
+        ClipScope clip(scene_, r);
+        DrawTrickPile(position);
+        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
+        DrawInFrontOfPuppet(position);
+    }
     scene_.ShowRect(r);
 }
 
@@ -242,11 +245,12 @@ void LocationForm::ShowTrickPiles() {
 void LocationForm::EraseTrickPile(Seat position) {
     if (!IsPosition(position)) return;
     const Rect r = GetTrickPileRect(position);
-    const ClipRegion saved = scene_.PushClipRect(r);
-    scene_.EraseRect(r);
-    if (puppets_ && HasPuppet(position)) puppets_->DrawPuppet(position);
-    DrawInFrontOfPuppet(position);
-    scene_.PopClipRect(saved);
+    {
+        ClipScope clip(scene_, r);
+        scene_.EraseRect(r);
+        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppet(position);
+        DrawInFrontOfPuppet(position);
+    }
     scene_.ShowRect(r);
 }
 
@@ -278,14 +282,15 @@ void LocationForm::DrawAmbientFrame(int frame) {
 void LocationForm::ShowAmbientFrame(int frame) {
     const Rect r = GetAmbientRect();
     scene_.EraseRect(r);
-    const ClipRegion saved = scene_.PushClipRect(r);
-    DrawTrickPiles();
-    DrawAmbientFrame(frame);
-    if (puppets_) {
-        for (Seat seat : {kSeatAcross, kSeatLeft, kSeatRight}) puppets_->DrawPuppetBase(seat);
+    {
+        ClipScope clip(scene_, r);
+        DrawTrickPiles();
+        DrawAmbientFrame(frame);
+        if (puppets_) {
+            for (Seat seat : {kSeatAcross, kSeatLeft, kSeatRight}) puppets_->DrawPuppetBase(seat);
+        }
+        DrawTrickPile(kSeatLocal);
     }
-    DrawTrickPile(kSeatLocal);
-    scene_.PopClipRect(saved);
     scene_.ShowRect(r);
 }
 
@@ -343,9 +348,8 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     if (!StatusText.empty()) {
         const Picture24 line = RenderStatusText(StatusText, kStatusFill);
         // The text stays inside its box, whatever the font's line height.
-        const ClipRegion saved = scene_.PushClipRect(layout.box);
+        ClipScope clip(scene_, layout.box);
         scene_.DrawPicture(line, layout.textLeft, layout.box.top);
-        scene_.PopClipRect(saved);
     }
     Rect box = layout.box;
     box.top -= 1;
@@ -356,7 +360,7 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
 }
 
 void LocationForm::RedrawUnderBanner(const Rect& r) {
-    const ClipRegion saved = scene_.PushClipRect(r);
+    ClipScope clip(scene_, r);
     DrawTrickPiles();
     const Trick& trick =
         gTricks[gTrickNumber >= 0 && gTrickNumber < kTrickRecords ? gTrickNumber : 0];
@@ -369,7 +373,6 @@ void LocationForm::RedrawUnderBanner(const Rect& r) {
     }
     if (panels_) panels_->DrawScorePanelIfShown();
     DrawOwnHand();
-    scene_.PopClipRect(saved);
 }
 
 void LocationForm::EraseStatusText() {
@@ -379,10 +382,11 @@ void LocationForm::EraseStatusText() {
     StatusShown = 0;
     // What lies under the banner and in front of it comes back too: a long banner reaches
     // over the side puppets' hands.
-    const ClipRegion saved = scene_.PushClipRect(box);
-    scene_.EraseRect(box);
-    DrawTableLayers();
-    scene_.PopClipRect(saved);
+    {
+        ClipScope clip(scene_, box);
+        scene_.EraseRect(box);
+        DrawTableLayers();
+    }
     scene_.ShowRect(box);
 }
 

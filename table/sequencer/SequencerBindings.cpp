@@ -58,10 +58,11 @@ void LocationSequencerStage::ShowGameOverBanner(std::int16_t bitmapId) {
     const Rect area{left, 200, left + banner.Width(), 220 + banner.Height()};
     // The clean table under the banner, with the piles and the across puppet, then the banner.
     location_.CopyPictureRect(location_.Background(), area, area);
-    const ClipRegion saved = location_.PushClipRect(area);
-    location_.DrawTrickPiles();
-    if (puppets_ != nullptr) puppets_->DrawPuppet(3);
-    location_.PopClipRect(saved);
+    {
+        ClipScope clip(location_.Scene(), area);
+        location_.DrawTrickPiles();
+        if (puppets_ != nullptr) puppets_->DrawPuppet(3);
+    }
     const Rect d{left, 200, left + banner.Width(), 200 + banner.Height()};
     location_.CompositeSprite(banner, bannerMask, false, d,
                               Rect{0, 0, banner.Width(), banner.Height()});

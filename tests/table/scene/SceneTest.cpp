@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "table/scene/LocationRect.h"
 #include "table/scene/Scene.h"
 
 namespace pallow {
@@ -151,6 +152,25 @@ TEST(ClipStackTest, PushesNestAndPopsRestore) {
     const ClipRegion wide = scene.PushClipRect({-5, -5, 50, 50});
     EXPECT_EQ(scene.ClipBox(), (Rect{0, 0, 10, 10}));
     scene.PopClipRect(wide);
+}
+
+TEST(ClipStackTest, AScopeRestoresTheClipWhenItEndsAlsoByAnException) {
+    LocationScene scene;
+    scene.BackBuffer = Picture24(10, 10);
+    const ClipRegion outer = scene.PushClipRect({1, 1, 9, 9});
+    {
+        ClipScope clip(scene, {4, 4, 20, 20});
+        EXPECT_EQ(scene.ClipBox(), (Rect{4, 4, 9, 9}));
+    }
+    EXPECT_EQ(scene.ClipBox(), (Rect{1, 1, 9, 9}));
+    try {
+        ClipScope clip(scene, {0, 0, 2, 2});
+        throw LocationError("a rectangle the location lacks");
+    } catch (const LocationError&) {
+    }
+    EXPECT_EQ(scene.ClipBox(), (Rect{1, 1, 9, 9}));
+    scene.PopClipRect(outer);
+    EXPECT_FALSE(scene.CurrentClip().has_value());
 }
 
 TEST(ClipStackTest, SpritesAreDrawnOnlyInsideTheClip) {
