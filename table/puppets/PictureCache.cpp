@@ -10,8 +10,6 @@
 
 namespace pallow {
 
-std::array<FaceCacheSlot, kFaceCacheSlots> gFaceCache;
-
 namespace {
 
 constexpr int kCompletePicture = 6000;

@@ -6,12 +6,9 @@
 //   <puppet name>/<view: "Left", "Across" or "Right">/"ZK <content id>"/<picture id>.jpg
 // with the pieces of a picture in transfer beside it as "<picture id>.jpg.<piece>". A folder is
 // complete, and a custom puppet folder the seats can load, once "6000.jpg" is in it. Folders and
-// files persist between runs; every file is written whole or not at all.
-//
-// The face cache (gFaceCache) keeps in memory the pictures of network humans who use a picture
-// puppet, by their player id.
+// files persist between runs; every file is written whole or not at all. The face pictures of
+// picture puppets are kept in memory, in the face cache (FaceCache.h).
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,16 +18,8 @@
 
 #include "rules/Cards.h"
 #include "table/puppets/PuppetFiles.h"
-#include "table/scene/Scene.h"
 
 namespace pallow {
-
-struct FaceCacheSlot {
-    std::int32_t playerId = 0;  // 0 = free
-    std::optional<Picture24> picture;
-};
-constexpr int kFaceCacheSlots = 4;
-extern std::array<FaceCacheSlot, kFaceCacheSlots> gFaceCache;
 
 // The folder of network player n's custom puppet pictures for the view of the seat it takes here
 // (2..4), each missing level created: 0 on success, 1 for a seat outside 2..4, a row not in use,

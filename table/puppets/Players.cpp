@@ -323,7 +323,7 @@ std::uint8_t PlayersForm::LoadSeatPuppet(Seat seat, const std::string& path) {
     record.speechBubbleAnchor = record.infoAnchor;
 
     record.bubbleText.reset();
-    record.bubbleHistory.fill(std::nullopt);
+    record.bubbleHistory.Clear();
     record.bubbleShown = 0;
     record.bubbleTime = 0;
     record.pose = 0;
@@ -498,28 +498,11 @@ Rect PlayersForm::InfoBubbleAnchor(Seat seat) const {
 
 // --- The face cache -----------------------------------------------------------------------------
 
-void PlayersForm::ClearFaceCache() {
-    for (FaceCacheSlot& slot : gFaceCache) slot = FaceCacheSlot{};
-}
+void PlayersForm::ClearFaceCache() { gFaceCache.Clear(); }
 
-void PlayersForm::ReserveFaceSlot(std::int32_t playerId) {
-    for (const FaceCacheSlot& slot : gFaceCache) {
-        if (slot.playerId == playerId) return;
-    }
-    for (FaceCacheSlot& slot : gFaceCache) {
-        if (slot.playerId == 0) {
-            slot = FaceCacheSlot{playerId, std::nullopt};
-            return;
-        }
-    }
-}
+void PlayersForm::ReserveFaceSlot(std::int32_t playerId) { gFaceCache.Reserve(playerId); }
 
-void PlayersForm::ReleaseFaceSlot(std::int32_t playerId) {
-    if (playerId == 0) return;
-    for (FaceCacheSlot& slot : gFaceCache) {
-        if (slot.playerId == playerId) slot = FaceCacheSlot{};
-    }
-}
+void PlayersForm::ReleaseFaceSlot(std::int32_t playerId) { gFaceCache.Release(playerId); }
 
 FaceCacheSlot* PlayersForm::SlotOfSeat(Seat seat) const {
     if (gGameMode != kNetworkMode) return nullptr;
@@ -527,10 +510,7 @@ FaceCacheSlot* PlayersForm::SlotOfSeat(Seat seat) const {
     if (row == -1 || GetNetPlayerSkill(row) != 0) return nullptr;
     const std::int32_t id = GetNetPlayerId(row);
     if (id == 0) return nullptr;
-    for (FaceCacheSlot& slot : gFaceCache) {
-        if (slot.playerId == id) return &slot;
-    }
-    return nullptr;
+    return gFaceCache.SlotOf(id);
 }
 
 const Picture24* PlayersForm::SeatFace(Seat seat) const {

@@ -21,10 +21,10 @@
 #include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
 #include "rules/Cards.h"
-#include "table/scene/Location.h"
-#include "table/puppets/PictureCache.h"
+#include "table/puppets/FaceCache.h"
 #include "table/puppets/PuppetFiles.h"
 #include "table/puppets/PuppetRecord.h"
+#include "table/scene/Location.h"
 #include "table/scene/Scene.h"
 
 namespace pallow {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/ResourceModule.h"
+#include "table/puppets/BubbleHistory.h"
 #include "table/scene/Scene.h"
 
 namespace pallow {
@@ -32,7 +33,6 @@ constexpr int kViewRight = 2;
 constexpr std::size_t kPuppetShortNameMax = 31;
 constexpr std::size_t kPuppetDisplayNameMax = 255;
 constexpr std::size_t kPuppetPlugInFileMax = 254;
-constexpr int kBubbleHistorySize = 10;
 
 // Resource ids of a puppet plug-in; those marked "+ off" are read with the seat offset added.
 namespace puppet_id {
@@ -128,9 +128,9 @@ struct PuppetRecord {
     std::uint32_t bubbleTime = 0;
     Rect speechBubbleAnchor;
     std::optional<std::string> bubbleText;
-    std::array<std::optional<std::string>, kBubbleHistorySize> bubbleHistory;  // newest first
-    Rect infoHitRect;                                                          // 6500 as read
-    Rect infoAnchor;                                                           // 6510 as read
+    BubbleHistory bubbleHistory;
+    Rect infoHitRect;  // 6500 as read
+    Rect infoAnchor;   // 6510 as read
     std::int16_t lastVoiceClip = -1;
     std::string description;
 

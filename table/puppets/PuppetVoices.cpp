@@ -128,9 +128,7 @@ void PlayersForm::AddBubbleText(Seat seat, const std::string& text) {
     }
     r.bubbleShown = 1;
     r.bubbleTime = now;
-    for (std::size_t i = r.bubbleHistory.size() - 1; i > 0; --i)
-        r.bubbleHistory[i] = std::move(r.bubbleHistory[i - 1]);
-    r.bubbleHistory[0] = text;
+    r.bubbleHistory.Add(text);
     if (!mainActive_ || mainActive_()) {
         HideBubble(seat);
         ShowBubble(seat, *r.bubbleText);
@@ -164,19 +162,11 @@ Rect PlayersForm::SpeechBubbleAnchor(Seat seat) const {
 }
 
 bool PlayersForm::BubbleHistoryLine(Seat seat, int n, std::string& line) const {
-    if (n < 1 || n > kBubbleHistorySize) return false;
-    const auto& entry = PuppetOfSeat(seat).bubbleHistory[static_cast<std::size_t>(n - 1)];
-    if (!entry || entry->empty()) return false;
-    line = *entry;
-    return true;
+    return PuppetOfSeat(seat).bubbleHistory.Line(n, line);
 }
 
 std::vector<std::string> PlayersForm::ChatHistory(Seat seat) const {
-    std::vector<std::string> lines;
-    std::string line;
-    for (int n = 1; n <= kBubbleHistorySize; ++n)
-        if (BubbleHistoryLine(seat, n, line)) lines.push_back(line);
-    return lines;
+    return PuppetOfSeat(seat).bubbleHistory.Lines();
 }
 
 std::uint32_t PlayersForm::SeatChatColor(Seat seat) {
