@@ -40,7 +40,6 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmLocation = location_.get();
     players_ = std::make_unique<PlayersForm>(FoldersIn(programFolder));
     frmPlayers = players_.get();
-    gPlayersForm = players_.get();
     players_->SetLocation(location_.get());
     location_->SetPuppetLayers(players_.get());
     // The panels register themselves as the table's panel layers.
@@ -102,7 +101,6 @@ PallowProgram::~PallowProgram() {
     panels_.reset();
     location_->SetPuppetLayers(nullptr);
     frmPlayers = nullptr;
-    gPlayersForm = nullptr;
     players_.reset();
     frmLocation = nullptr;
     location_.reset();

@@ -264,7 +264,4 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
     std::string personaModuleRef_;
 };
 
-// The puppet form, once the program has made it.
-extern PlayersForm* gPlayersForm;
-
 }  // namespace pallow

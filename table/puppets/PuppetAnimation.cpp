@@ -17,8 +17,6 @@
 
 namespace pallow {
 
-PlayersForm* gPlayersForm = nullptr;
-
 namespace {
 
 // The rows at the bottom of the back buffer that a repaint behind a puppet leaves as they are.

@@ -69,7 +69,6 @@ class HeadlessTable {
         location.SetPresenter(&window);
         frmLocation = &location;
         frmPlayers = &players;
-        gPlayersForm = &players;
         players.SetLocation(&location);
         location.SetPuppetLayers(&players);
         frmMorwickLocation = &panels;
@@ -98,7 +97,6 @@ class HeadlessTable {
         frmMorwickLocation = nullptr;
         location.SetPuppetLayers(nullptr);
         frmPlayers = nullptr;
-        gPlayersForm = nullptr;
         frmLocation = nullptr;
     }
     HeadlessTable(const HeadlessTable&) = delete;
