@@ -4,7 +4,6 @@
 // hand engine, and the ordered start-up and shut-down of the table.
 
 #include <QEvent>
-#include <QImage>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TableWidget.h"
 #include "engine/HandEngine.h"
 #include "engine/MainMenuState.h"
 #include "platform/DisplayMode.h"
@@ -51,40 +51,6 @@ constexpr int kMainClientHeight = 526;
 inline constexpr const char* kProgramTitle = "Zorrin's Pallow";
 inline constexpr const char* kLocationLoadError =
     "Error loading location plugin %s. (current directory is %s)";
-
-// The table picture: the scene's back buffer as last presented, blitted by paintEvent.
-class TableWidget : public QWidget, public ScenePresenter {
-  public:
-    explicit TableWidget(QWidget* parent);
-
-    void PresentSceneRect(const Picture24& backBuffer, const Rect& r) override;
-    int ClientWidth() const override;
-    void SetClientWidth(int width) override;
-
-    const QImage& Image() const { return image_; }
-    // Shows a whole picture at once (the hidden picture's background), until the next present.
-    void ShowPicture(const Picture24& picture);
-
-    // Full screen, the table is shown as on a screen of `mode` filling the real one; off, at its
-    // own size.
-    void SetDisplayMode(std::optional<DisplaySize> mode);
-    // A point of this widget as a point of the scene, and back as a screen point.
-    QPoint ToScene(QPoint widgetPoint) const;
-    QPoint SceneToScreen(QPoint scenePoint) const;
-    // The table's own width, as the location last asked for it.
-    int NaturalWidth() const { return naturalWidth_; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    double Scale() const;
-    QPoint Offset() const;
-
-    QImage image_;
-    std::optional<DisplaySize> mode_;
-    int naturalWidth_ = 0;
-};
 
 // The hidden forms and windows the main window works with (owned by the program).
 struct MainWindowForms {
