@@ -4,6 +4,7 @@
 // Sprites are blended through an 8-bit mask whose palette gives each pixel's opacity per colour
 // channel. Pixels are our own: rows top-down, three bytes per pixel in the order blue, green, red.
 // Every read and write is bounded by the pictures involved and by the back buffer's clip.
+// Rectangles are in pixels of the background.
 
 #include <array>
 #include <cstdint>

@@ -332,20 +332,18 @@ class Person {
     Tfrmmain& main_;
 };
 
-bool Contains(const Rect& r, int x, int y) { return r.ContainsInclusive(x, y); }
-
 // A point of the table that is no card, deck, ambient element or puppet: a click there only
 // ends a pause.
 QPoint NeutralPoint(LocationForm& location, PlayersForm& players, int width) {
     for (int y = 150; y < kTableAreaHeight; y += 10) {
         for (int x = 20; x < width; x += 10) {
-            bool taken = Contains(location.GetDeckRect(), x, y) ||
-                         Contains(location.GetAmbientRect(), x, y);
+            bool taken = location.GetDeckRect().ContainsInclusive(x, y) ||
+                         location.GetAmbientRect().ContainsInclusive(x, y);
             for (int slot = 0; slot < kHandSize && !taken; ++slot)
-                taken = Contains(location.GetOwnCardRect(slot), x, y);
+                taken = location.GetOwnCardRect(slot).ContainsInclusive(x, y);
             for (Seat seat = 2; seat <= 4 && !taken; ++seat)
-                taken = Contains(players.InfoHitRect(seat), x, y) ||
-                        Contains(players.BaseRect(seat), x, y);
+                taken = players.InfoHitRect(seat).ContainsInclusive(x, y) ||
+                        players.BaseRect(seat).ContainsInclusive(x, y);
             if (!taken) return {x, y};
         }
     }
