@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdlib>
 
-#include "platform/ByteCursor.h"
+#include "common/ByteReader.h"
 #include "platform/PeFormat.h"
 
 namespace pallow {
@@ -55,8 +55,8 @@ const char* CompressionName(std::uint32_t compression) {
 }  // namespace
 
 std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string& error) {
-    ByteCursor cursor(dib);
-    const std::uint32_t headerSize = cursor.U32();
+    ByteReader cursor(dib);
+    const std::uint32_t headerSize = cursor.U32LE();
     if (!cursor.ok() || headerSize < pe::kBitmapInfoHeaderSize) {
         error = "unsupported bitmap header (shorter than BITMAPINFOHEADER)";
         return std::nullopt;
@@ -66,13 +66,13 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
         return std::nullopt;
     }
     cursor.Seek(pe::kBitmapWidth);
-    const std::int64_t width = cursor.I32();
-    const std::int64_t height = cursor.I32();
+    const std::int64_t width = cursor.I32LE();
+    const std::int64_t height = cursor.I32LE();
     cursor.Seek(pe::kBitmapBitCount);
-    const int bitsPerPixel = cursor.U16();
-    const std::uint32_t compression = cursor.U32();
+    const int bitsPerPixel = cursor.U16LE();
+    const std::uint32_t compression = cursor.U32LE();
     cursor.Seek(pe::kBitmapColoursUsed);
-    const std::uint32_t coloursUsed = cursor.U32();
+    const std::uint32_t coloursUsed = cursor.U32LE();
 
     if (width < 1 || width > kDibMaxDimension || height == 0 ||
         std::llabs(height) > kDibMaxDimension) {
@@ -102,13 +102,13 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
             error = "bit-field masks are supported only at 32 bits per pixel";
             return std::nullopt;
         }
-        if (headerSize >= pe::kBitmapMasks + 12) {
+        if (headerSize >= pe::kBitmapMasks + pe::kBitmapMasksSize) {
             cursor.Seek(pe::kBitmapMasks);
         } else {
             cursor.Seek(headerSize);
-            tableOffset += 12;
+            tableOffset += pe::kBitmapMasksSize;
         }
-        const std::uint32_t r = cursor.U32(), g = cursor.U32(), b = cursor.U32();
+        const std::uint32_t r = cursor.U32LE(), g = cursor.U32LE(), b = cursor.U32LE();
         if (!cursor.ok()) {
             error = "the bit-field masks run past the end of the bitmap";
             return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
         }
     }
     cursor.Seek(tableOffset);
-    if (!cursor.Fits(tableEntries * 4)) {
+    if (!cursor.Fits(tableEntries * pe::kBitmapColourSize)) {
         error = "the colour table runs past the end of the bitmap";
         return std::nullopt;
     }
@@ -147,7 +147,7 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
             image.palette.push_back(Rgb(r, g, b));
         }
     } else {
-        cursor.Skip(tableEntries * 4);
+        cursor.Skip(tableEntries * pe::kBitmapColourSize);
     }
 
     // Rows are padded to four bytes; a positive height stores the bottom row first.

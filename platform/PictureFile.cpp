@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ByteCursor.h"
+#include "common/ByteReader.h"
 #include "platform/PeFormat.h"
 #include "platform/SafeFile.h"
 
@@ -201,29 +201,28 @@ std::optional<DibImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::str
 }
 
 std::optional<DibImage> DecodeBmpFile(std::span<const std::uint8_t> bytes, std::string& error) {
-    constexpr std::size_t kFileHeaderSize = 14;
     if (bytes.size() > kPictureFileMaxSize) {
         error = "the BMP file is larger than " + std::to_string(kPictureFileMaxSize) + " bytes";
         return std::nullopt;
     }
-    if (bytes.size() < kFileHeaderSize + pe::kBitmapInfoHeaderSize || bytes[0] != 'B' ||
+    if (bytes.size() < pe::kBitmapFileHeaderSize + pe::kBitmapInfoHeaderSize || bytes[0] != 'B' ||
         bytes[1] != 'M') {
         error = "not a BMP file";
         return std::nullopt;
     }
-    ByteCursor cursor(bytes, 10);
-    const std::uint64_t pixelOffset = cursor.U32();
-    const std::span<const std::uint8_t> dib = bytes.subspan(kFileHeaderSize);
-    ByteCursor header(dib);
-    const std::uint64_t headerSize = header.U32();
+    ByteReader cursor(bytes, pe::kBitmapFilePixelOffset);
+    const std::uint64_t pixelOffset = cursor.U32LE();
+    const std::span<const std::uint8_t> dib = bytes.subspan(pe::kBitmapFileHeaderSize);
+    ByteReader header(dib);
+    const std::uint64_t headerSize = header.U32LE();
     header.Seek(pe::kBitmapWidth);
-    const std::int64_t width = header.I32();
-    const std::int64_t height = header.I32();
+    const std::int64_t width = header.I32LE();
+    const std::int64_t height = header.I32LE();
     header.Seek(pe::kBitmapBitCount);
-    const unsigned bitsPerPixel = header.U16();
-    const std::uint32_t compression = header.U32();
+    const unsigned bitsPerPixel = header.U16LE();
+    const std::uint32_t compression = header.U32LE();
     header.Seek(pe::kBitmapColoursUsed);
-    const std::uint64_t coloursUsed = header.U32();
+    const std::uint64_t coloursUsed = header.U32LE();
     if (!header.ok() || !SizeAllowed(static_cast<std::uint64_t>(std::llabs(width)),
                                      static_cast<std::uint64_t>(std::llabs(height)), error)) {
         if (!header.ok()) error = "the BMP file's header is cut short";
@@ -233,11 +232,12 @@ std::optional<DibImage> DecodeBmpFile(std::span<const std::uint8_t> bytes, std::
     // The pixel rows start at the file header's offset; ParseDib reads them right after the
     // colour table, so a gap between the two is left out.
     std::uint64_t tableBytes = 0;
-    if (compression == pe::kBitmapBitfields && headerSize < pe::kBitmapMasks + 12) tableBytes = 12;
+    if (compression == pe::kBitmapBitfields && headerSize < pe::kBitmapMasks + pe::kBitmapMasksSize)
+        tableBytes = pe::kBitmapMasksSize;
     std::uint64_t entries = coloursUsed;
     if (bitsPerPixel <= 8 && entries == 0) entries = std::uint64_t{1} << bitsPerPixel;
-    tableBytes += entries * 4;
-    const std::uint64_t rowsStart = kFileHeaderSize + headerSize + tableBytes;
+    tableBytes += entries * pe::kBitmapColourSize;
+    const std::uint64_t rowsStart = pe::kBitmapFileHeaderSize + headerSize + tableBytes;
     if (pixelOffset < rowsStart || pixelOffset > bytes.size()) {
         error = "the BMP file's pixel offset lies outside the file or inside its header";
         return std::nullopt;
@@ -246,7 +246,7 @@ std::optional<DibImage> DecodeBmpFile(std::span<const std::uint8_t> bytes, std::
     if (pixelOffset == rowsStart) {
         image = ParseDib(dib, error);
     } else {
-        std::vector<std::uint8_t> joined(bytes.begin() + kFileHeaderSize,
+        std::vector<std::uint8_t> joined(bytes.begin() + pe::kBitmapFileHeaderSize,
                                          bytes.begin() + static_cast<std::ptrdiff_t>(rowsStart));
         joined.insert(joined.end(), bytes.begin() + static_cast<std::ptrdiff_t>(pixelOffset),
                       bytes.end());

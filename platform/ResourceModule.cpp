@@ -5,8 +5,8 @@
 #include <fstream>
 #include <map>
 
+#include "common/ByteReader.h"
 #include "common/TextCodec.h"
-#include "platform/ByteCursor.h"
 #include "platform/PeFormat.h"
 
 namespace pallow {
@@ -71,27 +71,27 @@ struct ResourceModule::TreeCheck {
 
 // Walks the headers down to the resource directory, then checks the whole resource tree.
 bool ResourceModule::ParseHeaders(std::string& error) {
-    ByteCursor cursor(bytes_);
-    if (bytes_.size() < pe::kDosHeaderSize || cursor.U16() != pe::kDosSignature) {
+    ByteReader cursor(bytes_);
+    if (bytes_.size() < pe::kDosHeaderSize || cursor.U16LE() != pe::kDosSignature) {
         error = "not a PE file: no MZ signature";
         return false;
     }
     cursor.Seek(pe::kDosNewHeaderOffset);
-    const std::uint64_t peOffset = cursor.U32();
+    const std::uint64_t peOffset = cursor.U32LE();
     cursor.Seek(peOffset);
-    if (!cursor.Fits(4 + pe::kCoffHeaderSize)) {
+    if (!cursor.Fits(pe::kPeSignatureSize + pe::kCoffHeaderSize)) {
         error = "not a PE file: the PE header offset lies outside the file";
         return false;
     }
-    if (cursor.U32() != pe::kPeSignature) {
+    if (cursor.U32LE() != pe::kPeSignature) {
         error = "not a PE file: no PE signature";
         return false;
     }
     const std::uint64_t coff = cursor.offset();
     cursor.Seek(coff + pe::kCoffSectionCount);
-    const std::uint16_t sectionCount = cursor.U16();
+    const std::uint16_t sectionCount = cursor.U16LE();
     cursor.Seek(coff + pe::kCoffOptionalHeaderSize);
-    const std::uint16_t optionalSize = cursor.U16();
+    const std::uint16_t optionalSize = cursor.U16LE();
     const std::uint64_t optional = coff + pe::kCoffHeaderSize;
 
     // The optional header: only its magic and the resource entry of its data directories.
@@ -100,7 +100,7 @@ bool ResourceModule::ParseHeaders(std::string& error) {
         error = "the optional header runs past the end of the file";
         return false;
     }
-    const std::uint16_t magic = cursor.U16();
+    const std::uint16_t magic = cursor.U16LE();
     if (magic != pe::kMagicPe32 && magic != pe::kMagicPe32Plus) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%X", magic);
@@ -110,22 +110,23 @@ bool ResourceModule::ParseHeaders(std::string& error) {
     pe32Plus_ = magic == pe::kMagicPe32Plus;
     const std::uint64_t rvaCountOffset =
         pe32Plus_ ? pe::kPe32PlusRvaCountOffset : pe::kPe32RvaCountOffset;
-    if (optionalSize < rvaCountOffset + 4) {
+    if (optionalSize < rvaCountOffset + pe::kDataDirectoryCountSize) {
         error = "the optional header is too short for its data directories";
         return false;
     }
     cursor.Seek(optional + rvaCountOffset);
-    const std::uint64_t directoryCount = cursor.U32();
-    if (rvaCountOffset + 4 + directoryCount * pe::kDataDirectorySize > optionalSize) {
+    const std::uint64_t directoryCount = cursor.U32LE();
+    if (rvaCountOffset + pe::kDataDirectoryCountSize + directoryCount * pe::kDataDirectorySize >
+        optionalSize) {
         error = "the data directories run past the optional header";
         return false;
     }
     std::uint32_t resourceRva = 0, resourceSize = 0;
     if (directoryCount > pe::kResourceDataDirectory) {
-        cursor.Seek(optional + rvaCountOffset + 4 +
+        cursor.Seek(optional + rvaCountOffset + pe::kDataDirectoryCountSize +
                     pe::kResourceDataDirectory * pe::kDataDirectorySize);
-        resourceRva = cursor.U32();
-        resourceSize = cursor.U32();
+        resourceRva = cursor.U32LE();
+        resourceSize = cursor.U32LE();
     }
 
     // The section table, and every section's bytes inside the file.
@@ -140,20 +141,22 @@ bool ResourceModule::ParseHeaders(std::string& error) {
     }
     for (std::uint16_t i = 0; i < sectionCount; ++i) {
         const std::span<const std::uint8_t> header = cursor.Bytes(pe::kSectionHeaderSize);
-        ByteCursor field(header, pe::kSectionVirtualSize);
-        const std::uint32_t virtualSize = field.U32();
-        const std::uint32_t virtualAddress = field.U32();
-        const std::uint32_t rawSize = field.U32();
-        const std::uint32_t rawPointer = field.U32();
+        ByteReader field(header, pe::kSectionVirtualSize);
+        const std::uint32_t virtualSize = field.U32LE();
+        const std::uint32_t virtualAddress = field.U32LE();
+        const std::uint32_t rawSize = field.U32LE();
+        const std::uint32_t rawPointer = field.U32LE();
         if (rawSize != 0 && std::uint64_t{rawPointer} + rawSize > bytes_.size()) {
-            error = "section " + SectionName(header.first(8)) + " lies outside the file";
+            error = "section " + SectionName(header.first(pe::kSectionNameSize)) +
+                    " lies outside the file";
             return false;
         }
         // Only the part of a section that the file holds can be read.
         std::uint32_t backed = rawSize;
         if (virtualSize != 0 && virtualSize < backed) backed = virtualSize;
         if (std::uint64_t{virtualAddress} + backed > 0xFFFFFFFFu) {
-            error = "section " + SectionName(header.first(8)) + " ends past the address space";
+            error = "section " + SectionName(header.first(pe::kSectionNameSize)) +
+                    " ends past the address space";
             return false;
         }
         sections_.push_back({virtualAddress, backed, rawPointer});
@@ -186,13 +189,13 @@ bool ResourceModule::ParseHeaders(std::string& error) {
 
 bool ResourceModule::CheckDirectory(std::uint32_t offset, int level, TreeCheck& check,
                                     std::string& error) const {
-    ByteCursor cursor(resources_, offset);
+    ByteReader cursor(resources_, offset);
     if (!cursor.Fits(pe::kResourceDirectorySize)) {
         error = "a resource directory lies outside the resource section";
         return false;
     }
     cursor.Skip(pe::kResourceNamedCount);
-    const std::uint64_t count = std::uint64_t{cursor.U16()} + cursor.U16();
+    const std::uint64_t count = std::uint64_t{cursor.U16LE()} + cursor.U16LE();
     if (!cursor.Fits(count * pe::kResourceEntrySize)) {
         error = "the entries of a resource directory run past the end of the resource section";
         return false;
@@ -204,11 +207,11 @@ bool ResourceModule::CheckDirectory(std::uint32_t offset, int level, TreeCheck& 
     check.entryBudget -= count;
 
     for (std::uint64_t i = 0; i < count; ++i) {
-        const std::uint32_t name = cursor.U32();
-        const std::uint32_t target = cursor.U32();
+        const std::uint32_t name = cursor.U32LE();
+        const std::uint32_t target = cursor.U32LE();
         if (name & pe::kResourceHighBit) {
-            ByteCursor text(resources_, name & ~pe::kResourceHighBit);
-            text.Skip(std::uint64_t{text.U16()} * 2);
+            ByteReader text(resources_, name & ~pe::kResourceHighBit);
+            text.Skip(std::uint64_t{text.U16LE()} * pe::kResourceUnitSize);
             if (!text.ok()) {
                 error = "a resource name lies outside the resource section";
                 return false;
@@ -233,10 +236,10 @@ bool ResourceModule::CheckDirectory(std::uint32_t offset, int level, TreeCheck& 
             error = "a resource language entry points to a directory instead of data";
             return false;
         }
-        ByteCursor data(resources_, targetOffset);
-        const std::uint32_t rva = data.U32();
-        const std::uint32_t size = data.U32();
-        if (!data.Fits(pe::kResourceDataEntrySize - 8)) {
+        ByteReader data(resources_, targetOffset);
+        const std::uint32_t rva = data.U32LE();
+        const std::uint32_t size = data.U32LE();
+        if (!data.Fits(pe::kResourceDataEntrySize - pe::kResourceDataCodePage)) {
             error = "a resource data entry lies outside the resource section";
             return false;
         }
@@ -262,11 +265,12 @@ std::optional<std::span<const std::uint8_t>> ResourceModule::MapRva(std::uint32_
 // Resource names are counted UTF-16 strings; like the platform, compare ASCII letters without
 // regard to case.
 bool ResourceModule::NameEquals(std::uint32_t nameOffset, std::string_view name) const {
-    ByteCursor text(resources_, nameOffset);
-    const std::uint16_t length = text.U16();
-    if (!text.Fits(std::uint64_t{length} * 2) || length != name.size()) return false;
+    ByteReader text(resources_, nameOffset);
+    const std::uint16_t length = text.U16LE();
+    if (!text.Fits(std::uint64_t{length} * pe::kResourceUnitSize) || length != name.size())
+        return false;
     for (char c : name) {
-        const std::uint16_t unit = text.U16();
+        const std::uint16_t unit = text.U16LE();
         if (unit >= 0x80 || AsciiUpper(unit) != AsciiUpper(static_cast<unsigned char>(c)))
             return false;
     }
@@ -276,12 +280,12 @@ bool ResourceModule::NameEquals(std::uint32_t nameOffset, std::string_view name)
 // The target offset of the entry of `directory` that matches `key`.
 std::optional<std::uint32_t> ResourceModule::FindEntry(std::uint32_t directory,
                                                        const EntryKey& key) const {
-    ByteCursor cursor(resources_, directory);
+    ByteReader cursor(resources_, directory);
     cursor.Skip(pe::kResourceNamedCount);
-    const std::uint32_t count = std::uint32_t{cursor.U16()} + cursor.U16();
+    const std::uint32_t count = std::uint32_t{cursor.U16LE()} + cursor.U16LE();
     for (std::uint32_t i = 0; i < count && cursor.ok(); ++i) {
-        const std::uint32_t name = cursor.U32();
-        const std::uint32_t target = cursor.U32();
+        const std::uint32_t name = cursor.U32LE();
+        const std::uint32_t target = cursor.U32LE();
         if (!cursor.ok()) break;
         const bool named = (name & pe::kResourceHighBit) != 0;
         if (named != key.byName) continue;
@@ -299,15 +303,15 @@ std::optional<std::span<const std::uint8_t>> ResourceModule::Find(const EntryKey
     const auto languages = FindEntry(*names, EntryKey{.name = {}, .id = id});
     if (!languages) return std::nullopt;
     // The first language listed.
-    ByteCursor cursor(resources_, *languages);
+    ByteReader cursor(resources_, *languages);
     cursor.Skip(pe::kResourceNamedCount);
-    const std::uint32_t count = std::uint32_t{cursor.U16()} + cursor.U16();
-    cursor.Skip(4);
-    const std::uint32_t dataEntry = cursor.U32();
+    const std::uint32_t count = std::uint32_t{cursor.U16LE()} + cursor.U16LE();
+    cursor.Skip(pe::kResourceEntryTarget);
+    const std::uint32_t dataEntry = cursor.U32LE();
     if (count == 0 || !cursor.ok()) return std::nullopt;
-    ByteCursor data(resources_, dataEntry);
-    const std::uint32_t rva = data.U32();
-    const std::uint32_t size = data.U32();
+    ByteReader data(resources_, dataEntry);
+    const std::uint32_t rva = data.U32LE();
+    const std::uint32_t size = data.U32LE();
     if (!data.ok()) return std::nullopt;
     return MapRva(rva, size);
 }
@@ -343,23 +347,23 @@ std::optional<std::string> ResourceModule::LoadString(std::uint32_t id,
     if (id > 0xFFFF || bufferSize < 2) return std::nullopt;
     const auto block = LoadRawResource(pe::kResourceTypeString, id / pe::kStringsPerBlock + 1);
     if (!block) return std::nullopt;
-    ByteCursor cursor(*block);
+    ByteReader cursor(*block);
     for (std::uint32_t i = 0; i < id % pe::kStringsPerBlock; ++i)
-        cursor.Skip(std::uint64_t{cursor.U16()} * 2);
-    const std::uint16_t length = cursor.U16();
-    if (!cursor.Fits(std::uint64_t{length} * 2)) return std::nullopt;
+        cursor.Skip(std::uint64_t{cursor.U16LE()} * pe::kResourceUnitSize);
+    const std::uint16_t length = cursor.U16LE();
+    if (!cursor.Fits(std::uint64_t{length} * pe::kResourceUnitSize)) return std::nullopt;
 
     const std::size_t keep = std::min<std::size_t>(length, bufferSize - 1);
     std::u16string units;
     units.reserve(keep);
     for (std::size_t i = 0; i < keep; ++i) {
-        const std::uint16_t unit = cursor.U16();
+        const std::uint16_t unit = cursor.U16LE();
         if (unit == 0) break;  // the caller's text ends at a NUL
         units.push_back(unit);
     }
     // A cut must not leave half a surrogate pair behind.
     if (units.size() == keep && keep < length && IsHighSurrogate(units.back()) &&
-        IsLowSurrogate(cursor.U16()))
+        IsLowSurrogate(cursor.U16LE()))
         units.pop_back();
     if (units.empty()) return std::nullopt;
     return Utf16ToUtf8(units);
