@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/NetSprocketLayout.h"
+
 namespace pallow {
 
 using OSStatus = std::int32_t;  // 0 = success, else one of the error codes below
@@ -33,8 +35,8 @@ using NSpGameID = std::uint32_t;  // four-character game code
 using NSpTopology = std::uint32_t;
 
 // A length byte followed by up to 31 (255) characters.
-using Str31 = std::array<std::uint8_t, 32>;
-using Str255 = std::array<std::uint8_t, 256>;
+using Str31 = std::array<std::uint8_t, kNSpStr31Size>;
+using Str255 = std::array<std::uint8_t, kNSpStr255Size>;
 
 struct NumVersion {
     std::uint8_t majorRev;
@@ -69,36 +71,22 @@ constexpr NSpFlags kNSpSendFlag_SelfSend = 0x00000002;    // the sender gets its
 constexpr NSpFlags kNSpSendFlag_Normal = 0x00200000;      // (delivery is reliable either way)
 constexpr NSpFlags kNSpSendFlag_Registered = 0x00400000;  // reliable, in order
 
-constexpr std::uint32_t kNSpMessageHeaderSize = 28;
-// The largest message, header included; a longer one is refused at the sender and its frame is a
-// fault at the receiver.
-constexpr std::uint32_t kNSpMaxMessageSize = 256 * 1024;
+// The header size, the message cap and every system message's layout are in NetSprocketLayout.h.
 constexpr std::size_t kNSpMaxJoinDataSize = 1024;  // custom data of a join request
 constexpr std::uint32_t kNSpDefaultQueueElements = 1024;
 constexpr std::uint32_t kNSpDefaultConnectTimeoutSeconds = 10;
 
-// System messages. Their fields are in this machine's byte order.
+// System messages. Their fields are in this machine's byte order, laid out in
+// NetSprocketLayout.h.
 constexpr std::int32_t kNSpSystemMessagePrefix = static_cast<std::int32_t>(0x80000000u);
-constexpr std::int32_t kNSpError = static_cast<std::int32_t>(0xFFFFFFFFu);  // +28 int32 error
-constexpr std::int32_t kNSpJoinApproved = kNSpSystemMessagePrefix | 0x02;   // header only
-constexpr std::int32_t kNSpJoinDenied = kNSpSystemMessagePrefix | 0x03;     // +28 Str255 reason
-// +28 uint32 players now in the game, +32 id, +36 type, +40 Str31 name, +72 uint32 group count
-// (0), +76 one group id (0).
+constexpr std::int32_t kNSpError = static_cast<std::int32_t>(0xFFFFFFFFu);
+constexpr std::int32_t kNSpJoinApproved = kNSpSystemMessagePrefix | 0x02;
+constexpr std::int32_t kNSpJoinDenied = kNSpSystemMessagePrefix | 0x03;
 constexpr std::int32_t kNSpPlayerJoined = kNSpSystemMessagePrefix | 0x04;
-// +28 uint32 players left in the game, +32 id, +36 Str31 name.
 constexpr std::int32_t kNSpPlayerLeft = kNSpSystemMessagePrefix | 0x05;
-constexpr std::int32_t kNSpGameTerminated = kNSpSystemMessagePrefix | 0x07;  // header only
-// +28 group id, +32 player id.
+constexpr std::int32_t kNSpGameTerminated = kNSpSystemMessagePrefix | 0x07;
 constexpr std::int32_t kNSpPlayerAddedToGroup = kNSpSystemMessagePrefix | 0x0A;
 constexpr std::int32_t kNSpPlayerRemovedFromGroup = kNSpSystemMessagePrefix | 0x0B;
-
-constexpr std::uint32_t kNSpJoinApprovedLength = 28;
-constexpr std::uint32_t kNSpJoinDeniedLength = 28 + 256;
-constexpr std::uint32_t kNSpErrorLength = 32;
-constexpr std::uint32_t kNSpPlayerJoinedLength = 80;
-constexpr std::uint32_t kNSpPlayerLeftLength = 68;
-constexpr std::uint32_t kNSpGameTerminatedLength = 28;
-constexpr std::uint32_t kNSpGroupEventLength = 36;
 
 // Error codes.
 constexpr OSStatus kNSpNotInitializedErr = -30360;
@@ -122,7 +110,7 @@ constexpr OSStatus kNSpSendFailedErr = -30396;
 constexpr OSStatus kNSpMessageTooBigErr = -30397;
 constexpr OSStatus kNSpCantBlockErr = -30398;
 
-// The 28-byte header every message begins with, in this machine's byte order. A sender sets what,
+// The header every message begins with, in this machine's byte order. A sender sets what,
 // to and messageLen; the layer fills in the rest (from = the sender's player id).
 struct NSpMessageHeader {
     std::uint32_t version = 0;
@@ -136,7 +124,7 @@ struct NSpMessageHeader {
 static_assert(sizeof(NSpMessageHeader) == kNSpMessageHeaderSize);
 
 void NSpClearMessageHeader(NSpMessageHeader* header);
-// The header in the first 28 bytes of a message buffer (which must hold them).
+// The header at the start of a message buffer (which must hold kNSpMessageHeaderSize bytes).
 void StoreMessageHeader(const NSpMessageHeader& header, std::span<std::uint8_t> message);
 NSpMessageHeader LoadMessageHeader(std::span<const std::uint8_t> message);
 

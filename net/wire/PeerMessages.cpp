@@ -1,77 +1,67 @@
 #include "net/wire/PeerMessages.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cassert>
 
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
 #include "net/wire/WireText.h"
 
 namespace pallow {
 
 namespace {
 
-MessageBytes NewMessage(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
-    MessageBytes bytes(length, 0);
+constexpr std::size_t kSeats = 4;           // the table's seats, in every per-seat field
+constexpr std::size_t kContentIdCount = 3;  // content ids per player
+
+// A message of the given length under way: its header, then the body's fields in order.
+ByteWriter StartMessage(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
     NSpMessageHeader header;
     NSpClearMessageHeader(&header);
     header.what = code;
     header.to = recipient;
     header.messageLen = static_cast<std::uint32_t>(length);
+    std::array<std::uint8_t, kNSpMessageHeaderSize> bytes{};
     StoreMessageHeader(header, bytes);
-    return bytes;
+    ByteWriter w(length);
+    w.PutBytes(bytes);
+    return w;
 }
 
-void Put16(MessageBytes& bytes, std::size_t at, std::int32_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value >> 8);
-    bytes[at + 1] = static_cast<std::uint8_t>(value);
+// The message with whatever its fields left unwritten up to its length zero.
+MessageBytes Finish(ByteWriter& w, std::size_t length) {
+    assert(w.size() <= length);
+    w.PadTo(length);
+    return w.Take();
 }
 
-void Put32(MessageBytes& bytes, std::size_t at, std::int32_t value) {
-    const auto v = static_cast<std::uint32_t>(value);
-    bytes[at] = static_cast<std::uint8_t>(v >> 24);
-    bytes[at + 1] = static_cast<std::uint8_t>(v >> 16);
-    bytes[at + 2] = static_cast<std::uint8_t>(v >> 8);
-    bytes[at + 3] = static_cast<std::uint8_t>(v);
+MessageBytes HeaderOnly(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
+    ByteWriter w = StartMessage(code, recipient, length);
+    return Finish(w, length);
 }
 
 // A Windows-1252 text as a Mac Roman length-prefixed string filling its field.
-void PutMacField(MessageBytes& bytes, std::size_t at, std::size_t field, std::string_view text) {
+void PutMacField(ByteWriter& w, std::size_t field, std::string_view text) {
     std::string mac(text.substr(0, std::min(text.find('\0'), text.size())));
     WindowsToMacRoman(mac);
-    StoreLengthPrefixed(mac, std::span(bytes).subspan(at, field));
+    w.PutPascalString(mac, field);
 }
 
-std::int16_t Get16(std::span<const std::uint8_t> m, std::size_t at) {
-    return static_cast<std::int16_t>((m[at] << 8) | m[at + 1]);
+// A length-prefixed field; one whose length byte claims more than the field holds fails the read.
+std::string GetField(ByteReader& r, std::size_t field) {
+    return r.PascalString(field, Overlong::Fail);
 }
 
-std::uint16_t GetU16(std::span<const std::uint8_t> m, std::size_t at) {
-    return static_cast<std::uint16_t>((m[at] << 8) | m[at + 1]);
-}
-
-std::int32_t Get32(std::span<const std::uint8_t> m, std::size_t at) {
-    return static_cast<std::int32_t>((std::uint32_t{m[at]} << 24) |
-                                     (std::uint32_t{m[at + 1]} << 16) |
-                                     (std::uint32_t{m[at + 2]} << 8) | std::uint32_t{m[at + 3]});
-}
-
-std::int32_t GetNative32(std::span<const std::uint8_t> m, std::size_t at) {
-    std::int32_t value;
-    std::memcpy(&value, m.data() + at, sizeof value);
-    return value;
-}
-
-// The text of a length-prefixed field, none when its length byte claims more than the field holds.
-std::optional<std::string> GetField(std::span<const std::uint8_t> m, std::size_t at,
-                                    std::size_t field) {
-    if (m[at] > field - 1) return std::nullopt;
-    return LengthPrefixedText(m.subspan(at, field));
-}
-
-std::optional<std::string> GetNameField(std::span<const std::uint8_t> m, std::size_t at,
-                                        std::size_t field) {
-    auto text = GetField(m, at, field);
-    if (text) MacRomanToWindows(*text);
+std::string GetNameField(ByteReader& r, std::size_t field) {
+    std::string text = GetField(r, field);
+    MacRomanToWindows(text);
     return text;
+}
+
+// Whether the message holds every byte of its form up to `length`, after the fields were read.
+bool Complete(ByteReader& r, std::size_t length) {
+    r.Seek(length);
+    return r.ok();
 }
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
@@ -80,245 +70,256 @@ bool IsBid(int bid) { return bid == kBidPass || InRange(bid, kBidTwo, kBidSmudge
 
 bool IsPseudoId(NSpPlayerID id) { return InRange(id, -4, -2); }
 
-void PutDealBody(MessageBytes& bytes, const DealBody& body) {
-    for (std::size_t k = 0; k < 4; ++k) {
-        Put32(bytes, 28 + 4 * k, body.playerIds[k]);
-        for (std::size_t i = 0; i < kHandSize; ++i) {
-            bytes[44 + 6 * k + i] = static_cast<std::uint8_t>(body.hands[k][i]);
-        }
+void PutDealBody(ByteWriter& w, const DealBody& body) {
+    for (NSpPlayerID id : body.playerIds) w.PutI32BE(id);
+    for (const Hand& hand : body.hands) {
+        for (Card card : hand) w.PutI8(card);
     }
-    Put32(bytes, 68, body.firstBidderId);
+    w.PutI32BE(body.firstBidderId);
 }
 
 std::optional<DealBody> GetDealBody(std::span<const std::uint8_t> m) {
-    if (m.size() < kDealLength) return std::nullopt;
+    ByteReader r(m, peer::kDealPlayerIds);
     DealBody body;
-    for (std::size_t k = 0; k < 4; ++k) {
-        body.playerIds[k] = Get32(m, 28 + 4 * k);
-        for (std::size_t i = 0; i < kHandSize; ++i) {
-            const auto card = static_cast<Card>(m[44 + 6 * k + i]);
-            if (!InRange(card, 0, kDeckSize - 1)) return std::nullopt;  // a fresh hand has no gaps
-            body.hands[k][i] = card;
+    for (NSpPlayerID& id : body.playerIds) id = r.I32BE();
+    for (Hand& hand : body.hands) {
+        for (Card& card : hand) {
+            card = r.I8();
+            if (!InRange(card, 0, kDeckSize - 1)) r.Fail();  // a fresh hand has no gaps
         }
     }
-    body.firstBidderId = Get32(m, 68);
+    body.firstBidderId = r.I32BE();
+    if (!Complete(r, kDealLength)) return std::nullopt;
     return body;
 }
 
-constexpr std::size_t kListCount = 28;
-constexpr std::size_t kListKind = 32;
-constexpr std::size_t kListNames = 33;
-constexpr std::size_t kListInitials = 161;
-constexpr std::size_t kListPuppets = 225;
-constexpr std::size_t kListIds = 354;
-constexpr std::size_t kListSkills = 370;
-constexpr std::size_t kListStyles = 374;
-constexpr std::size_t kListRatings = 378;
-constexpr std::size_t kListReady = 394;
-constexpr std::size_t kListContentValid = 398;
-constexpr std::size_t kListGenders = 402;
-constexpr std::size_t kListContentIds = 418;
+// Each of the four seats' values of a per-seat field of the player list: those of the filled
+// entries through `step`, the others passed over as fieldSize bytes by `pass`.
+template <typename Entries, typename Step, typename Pass>
+void EachSeat(Entries& entries, std::size_t filled, std::size_t fieldSize, Step step, Pass pass) {
+    for (std::size_t k = 0; k < kSeats; ++k) {
+        if (k < filled) {
+            step(entries[k]);
+        } else {
+            pass(fieldSize);
+        }
+    }
+}
 
 }  // namespace
 
 MessageBytes BuildGameRestartMessage(NSpPlayerID recipient) {
-    return NewMessage(kGameRestartMessage, recipient, kGameRestartLength);
+    return HeaderOnly(kGameRestartMessage, recipient, kGameRestartLength);
 }
 
 MessageBytes BuildPlayBeginMessage(NSpPlayerID recipient, const PlayBeginBody& body) {
-    MessageBytes bytes = NewMessage(kPlayBeginMessage, recipient, kPlayBeginLength);
-    Put16(bytes, 28, body.trickNumber);
-    for (std::size_t i = 0; i < body.trick.size(); ++i)
-        bytes[30 + i] = static_cast<std::uint8_t>(body.trick[i]);
-    Put32(bytes, 36, body.leaderId);
-    Put32(bytes, 40, body.leaderIdAgain);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayBeginMessage, recipient, kPlayBeginLength);
+    w.PutI16BE(body.trickNumber);
+    for (Card card : body.trick) w.PutI8(card);
+    w.PadTo(peer::kPlayBeginLeaderId);
+    w.PutI32BE(body.leaderId);
+    w.PutI32BE(body.leaderIdAgain);
+    return Finish(w, kPlayBeginLength);
 }
 
 MessageBytes BuildPlayCardMessage(NSpPlayerID recipient, NSpPlayerID playerId, std::int16_t slot) {
-    MessageBytes bytes = NewMessage(kPlayCardMessage, recipient, kPlayCardLength);
-    Put32(bytes, 28, playerId);
-    Put16(bytes, 32, slot);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayCardMessage, recipient, kPlayCardLength);
+    w.PutI32BE(playerId);
+    w.PutI16BE(slot);
+    return Finish(w, kPlayCardLength);
 }
 
 MessageBytes BuildDealMessage(NSpPlayerID recipient, const DealBody& body) {
-    MessageBytes bytes = NewMessage(kDealMessage, recipient, kDealLength);
-    PutDealBody(bytes, body);
-    return bytes;
+    ByteWriter w = StartMessage(kDealMessage, recipient, kDealLength);
+    PutDealBody(w, body);
+    return Finish(w, kDealLength);
 }
 
 MessageBytes BuildChatMessage(NSpPlayerID recipient, std::string_view macText) {
     macText = macText.substr(0, std::min({macText.find('\0'), macText.size(), kMaxChatLength}));
-    MessageBytes bytes = NewMessage(kChatMessage, recipient, kChatLengthBase + macText.size());
-    std::copy_n(macText.data(), macText.size(), bytes.data() + 28);
-    return bytes;
+    const std::size_t length = kChatLengthBase + macText.size();
+    ByteWriter w = StartMessage(kChatMessage, recipient, length);
+    w.PutPackedTerminatedString(macText, kMaxChatLength);
+    return Finish(w, length);
 }
 
 MessageBytes BuildHandInfoMessage(NSpPlayerID recipient, const DealBody& body) {
-    MessageBytes bytes = NewMessage(kHandInfoMessage, recipient, kHandInfoLength);
-    PutDealBody(bytes, body);
-    return bytes;
+    ByteWriter w = StartMessage(kHandInfoMessage, recipient, kHandInfoLength);
+    PutDealBody(w, body);
+    return Finish(w, kHandInfoLength);
 }
 
 MessageBytes BuildRulesMessage(NSpPlayerID recipient, const GameRules& rules) {
-    MessageBytes bytes = NewMessage(kRulesMessage, recipient, kRulesLength);
+    ByteWriter w = StartMessage(kRulesMessage, recipient, kRulesLength);
     GameRulesBytes packed{};
     PackGameRules(rules, packed, true);
-    std::copy(packed.begin(), packed.end(), bytes.begin() + 28);
-    return bytes;
+    w.PutBytes(packed);
+    return Finish(w, kRulesLength);
 }
 
 MessageBytes BuildLocationMessage(NSpPlayerID recipient, std::string_view name, std::int16_t word) {
-    MessageBytes bytes = NewMessage(kLocationMessage, recipient, kLocationLength);
-    PutMacField(bytes, 28, kLocationNameField, name);
-    Put16(bytes, 92, word);
-    return bytes;
+    ByteWriter w = StartMessage(kLocationMessage, recipient, kLocationLength);
+    PutMacField(w, kLocationNameField, name);
+    w.PutI16BE(word);
+    return Finish(w, kLocationLength);
 }
 
 MessageBytes BuildTrumpMessage(NSpPlayerID recipient, std::uint8_t suit, NSpPlayerID playerId) {
-    MessageBytes bytes = NewMessage(kTrumpMessage, recipient, kTrumpLength);
-    Put32(bytes, 28, playerId);
-    bytes[32] = suit;
-    return bytes;
+    ByteWriter w = StartMessage(kTrumpMessage, recipient, kTrumpLength);
+    w.PutI32BE(playerId);
+    w.PutU8(suit);
+    return Finish(w, kTrumpLength);
 }
 
 MessageBytes BuildBidMessage(NSpPlayerID recipient, NSpPlayerID playerId, BidValue bid) {
-    MessageBytes bytes = NewMessage(kBidMessage, recipient, kBidLength);
-    Put32(bytes, 28, playerId);
-    Put16(bytes, 32, bid);
-    return bytes;
+    ByteWriter w = StartMessage(kBidMessage, recipient, kBidLength);
+    w.PutI32BE(playerId);
+    w.PutI16BE(bid);
+    return Finish(w, kBidLength);
 }
 
 MessageBytes BuildPlayerListMessage(NSpPlayerID recipient, const PlayerListRecord& record) {
-    MessageBytes bytes = NewMessage(kPlayerListMessage, recipient, kPlayerListLength);
-    const int count = std::clamp<int>(record.count, 0, 4);
-    Put32(bytes, kListCount, record.count);
-    bytes[kListKind] = record.kind;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
-        const PlayerListEntry& e = record.entries[k];
-        PutMacField(bytes, kListNames + kPlayerListNameField * k, kPlayerListNameField, e.name);
-        PutMacField(bytes, kListInitials + kPlayerListInitialsField * k, kPlayerListInitialsField,
-                    e.initials);
-        PutMacField(bytes, kListPuppets + kPlayerListPuppetField * k, kPlayerListPuppetField,
-                    e.puppet);
-        Put32(bytes, kListIds + 4 * k, e.id);
-        bytes[kListSkills + k] = e.skill;
-        bytes[kListStyles + k] = e.style;
-        Put32(bytes, kListRatings + 4 * k, e.rating);
-        bytes[kListReady + k] = e.ready;
-        Put32(bytes, kListGenders + 4 * k, e.gender);
-        for (std::size_t v = 0; v < 3; ++v)
-            Put32(bytes, kListContentIds + 12 * k + 4 * v, e.contentIds[v]);
-    }
-    Put32(bytes, kListContentValid, record.contentIdsValid);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayerListMessage, recipient, kPlayerListLength);
+    const auto filled = static_cast<std::size_t>(std::clamp<int>(record.count, 0, kSeats));
+    const auto each = [&](std::size_t fieldSize, auto put) {
+        EachSeat(record.entries, filled, fieldSize, put,
+                 [&](std::size_t size) { w.PutZeros(size); });
+    };
+    w.PutI32BE(record.count);
+    w.PutU8(record.kind);
+    each(kPlayerListNameField,
+         [&](const PlayerListEntry& e) { PutMacField(w, kPlayerListNameField, e.name); });
+    each(kPlayerListInitialsField,
+         [&](const PlayerListEntry& e) { PutMacField(w, kPlayerListInitialsField, e.initials); });
+    each(kPlayerListPuppetField,
+         [&](const PlayerListEntry& e) { PutMacField(w, kPlayerListPuppetField, e.puppet); });
+    w.PadTo(peer::kListIds);
+    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.id); });
+    each(1, [&](const PlayerListEntry& e) { w.PutU8(e.skill); });
+    each(1, [&](const PlayerListEntry& e) { w.PutU8(e.style); });
+    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.rating); });
+    each(1, [&](const PlayerListEntry& e) { w.PutU8(e.ready); });
+    w.PutI32BE(record.contentIdsValid);
+    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.gender); });
+    each(4 * kContentIdCount, [&](const PlayerListEntry& e) {
+        for (std::int32_t id : e.contentIds) w.PutI32BE(id);
+    });
+    return Finish(w, kPlayerListLength);
 }
 
 MessageBytes BuildPlayerProfileMessage(NSpPlayerID recipient, const PlayerProfileBody& profile) {
-    MessageBytes bytes = NewMessage(kPlayerProfileMessage, recipient, kPlayerProfileLength);
-    Put32(bytes, 28, profile.playerId);
-    PutMacField(bytes, 32, kProfileInitialsField, profile.initials);
-    PutMacField(bytes, 48, kProfilePuppetField, profile.puppet);
-    Put32(bytes, 80, profile.rating);
-    bytes[84] = profile.newJoiner;
-    Put32(bytes, 86, profile.contentIdsValid);
-    Put32(bytes, 90, profile.gender);
-    for (std::size_t v = 0; v < 3; ++v) Put32(bytes, 94 + 4 * v, profile.contentIds[v]);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayerProfileMessage, recipient, kPlayerProfileLength);
+    w.PutI32BE(profile.playerId);
+    PutMacField(w, kProfileInitialsField, profile.initials);
+    PutMacField(w, kProfilePuppetField, profile.puppet);
+    w.PutI32BE(profile.rating);
+    w.PutU8(profile.newJoiner);
+    w.PadTo(peer::kProfileContentValid);
+    w.PutI32BE(profile.contentIdsValid);
+    w.PutI32BE(profile.gender);
+    for (std::int32_t id : profile.contentIds) w.PutI32BE(id);
+    return Finish(w, kPlayerProfileLength);
 }
 
 MessageBytes BuildPlayerReadyMessage(NSpPlayerID recipient) {
-    return NewMessage(kPlayerReadyMessage, recipient, kPlayerReadyLength);
+    return HeaderOnly(kPlayerReadyMessage, recipient, kPlayerReadyLength);
 }
 
 MessageBytes BuildPlayerRemoveMessage(NSpPlayerID recipient, NSpPlayerID playerId) {
-    MessageBytes bytes = NewMessage(kPlayerRemoveMessage, recipient, kPlayerRemoveLength);
-    Put32(bytes, 28, playerId);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayerRemoveMessage, recipient, kPlayerRemoveLength);
+    w.PutI32BE(playerId);
+    return Finish(w, kPlayerRemoveLength);
 }
 
 MessageBytes BuildPlayerAddComputerMessage(NSpPlayerID recipient,
                                            const PlayerAddComputerBody& body) {
-    MessageBytes bytes = NewMessage(kPlayerAddComputerMessage, recipient, kPlayerAddComputerLength);
-    Put32(bytes, 28, body.pseudoId);
-    bytes[32] = body.skill;
-    bytes[33] = body.style;
-    PutMacField(bytes, 34, kComputerPuppetField, body.puppet);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayerAddComputerMessage, recipient, kPlayerAddComputerLength);
+    w.PutI32BE(body.pseudoId);
+    w.PutU8(body.skill);
+    w.PutU8(body.style);
+    PutMacField(w, kComputerPuppetField, body.puppet);
+    return Finish(w, kPlayerAddComputerLength);
 }
 
 MessageBytes BuildRatingPointsMessage(NSpPlayerID recipient, std::int32_t rating) {
-    MessageBytes bytes = NewMessage(kRatingPointsMessage, recipient, kRatingPointsLength);
-    Put32(bytes, 28, rating);
-    return bytes;
+    ByteWriter w = StartMessage(kRatingPointsMessage, recipient, kRatingPointsLength);
+    w.PutI32BE(rating);
+    return Finish(w, kRatingPointsLength);
 }
 
 std::optional<MessageBytes> BuildMumkinImageMessage(NSpPlayerID recipient,
                                                     std::span<const std::uint8_t> jpeg) {
     if (jpeg.size() > kMaxPictureSize) return std::nullopt;
-    MessageBytes bytes =
-        NewMessage(kMumkinImageMessage, recipient, kMumkinImageLengthBase + jpeg.size());
-    if (jpeg.empty()) return bytes;
+    const std::size_t length = kMumkinImageLengthBase + jpeg.size();
+    ByteWriter w = StartMessage(kMumkinImageMessage, recipient, length);
+    if (jpeg.empty()) return Finish(w, length);
     const auto size = static_cast<std::int32_t>(jpeg.size());
-    Put32(bytes, 28, kPictureFollowsFlag);
-    Put32(bytes, 38, size);
-    Put16(bytes, 42, 1);
-    Put16(bytes, 44, 1);
-    Put16(bytes, 46, size & 0xFFFF);
-    std::memcpy(bytes.data() + kMumkinImageLengthBase, jpeg.data(), jpeg.size());
-    return bytes;
+    w.PutI32BE(kPictureFollowsFlag);
+    w.PadTo(peer::kPictureSize);
+    w.PutI32BE(size);
+    w.PutI16BE(1);  // one chunk, the first
+    w.PutI16BE(1);
+    w.PutU16BE(static_cast<std::uint16_t>(size & 0xFFFF));
+    w.PutBytes(jpeg);
+    return Finish(w, length);
 }
 
 MessageBytes BuildWantsZKPuppetMessage(NSpPlayerID recipient, const WantsZKPuppetBody& body) {
-    MessageBytes bytes = NewMessage(kPlayerWantsZKPuppetMessage, recipient, kWantsZKPuppetLength);
-    Put32(bytes, 40, body.timestamp);
-    Put32(bytes, 44, body.view);
-    Put32(bytes, 48, body.imageIndex);
-    Put32(bytes, 52, body.chunkIndex);
-    return bytes;
+    ByteWriter w = StartMessage(kPlayerWantsZKPuppetMessage, recipient, kWantsZKPuppetLength);
+    w.PadTo(peer::kWantsTimestamp);
+    w.PutI32BE(body.timestamp);
+    w.PutI32BE(body.view);
+    w.PutI32BE(body.imageIndex);
+    w.PutI32BE(body.chunkIndex);
+    return Finish(w, kWantsZKPuppetLength);
 }
 
 std::optional<MessageBytes> BuildZKPuppetMessage(NSpPlayerID recipient, const ZKPuppetBody& body) {
     if (body.data.size() > static_cast<std::size_t>(kZKPuppetChunkSize)) return std::nullopt;
-    MessageBytes bytes =
-        NewMessage(kPlayerZKPuppetMessage, recipient, kZKPuppetLengthBase + body.data.size());
-    Put32(bytes, 32, body.flags);
-    Put32(bytes, 40, body.timestamp);
-    Put32(bytes, 44, body.view);
-    Put32(bytes, 48, body.imageIndex);
-    Put32(bytes, 52, body.imageNumber);
-    Put32(bytes, 56, body.imageSize);
-    Put32(bytes, 60, body.chunkIndex);
-    Put32(bytes, 64, body.chunkSize);
-    Put32(bytes, 68, static_cast<std::int32_t>(body.data.size()));
-    if (!body.data.empty())
-        std::memcpy(bytes.data() + kZKPuppetLengthBase, body.data.data(), body.data.size());
-    return bytes;
+    const std::size_t length = kZKPuppetLengthBase + body.data.size();
+    ByteWriter w = StartMessage(kPlayerZKPuppetMessage, recipient, length);
+    w.PadTo(peer::kChunkFlags);
+    w.PutI32BE(body.flags);
+    w.PadTo(peer::kChunkTimestamp);
+    w.PutI32BE(body.timestamp);
+    w.PutI32BE(body.view);
+    w.PutI32BE(body.imageIndex);
+    w.PutI32BE(body.imageNumber);
+    w.PutI32BE(body.imageSize);
+    w.PutI32BE(body.chunkIndex);
+    w.PutI32BE(body.chunkSize);
+    w.PutI32BE(static_cast<std::int32_t>(body.data.size()));
+    w.PutBytes(body.data);
+    return Finish(w, length);
 }
 
 bool DecodeGameRestartMessage(std::span<const std::uint8_t> message) {
-    return message.size() >= kGameRestartLength;
+    ByteReader r(message);
+    return Complete(r, kGameRestartLength);
 }
 
 std::optional<PlayBeginBody> DecodePlayBeginMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayBeginLength) return std::nullopt;
+    ByteReader r(m, peer::kPlayBeginTrickNumber);
     PlayBeginBody body;
-    body.trickNumber = Get16(m, 28);
-    if (!InRange(body.trickNumber, 0, kHandSize - 1)) return std::nullopt;
-    for (std::size_t i = 0; i < body.trick.size(); ++i) {
-        body.trick[i] = static_cast<Card>(m[30 + i]);
-        if (!InRange(body.trick[i], kNoCard, kDeckSize - 1)) return std::nullopt;
+    body.trickNumber = r.I16BE();
+    if (!InRange(body.trickNumber, 0, kHandSize - 1)) r.Fail();
+    for (Card& card : body.trick) {
+        card = r.I8();
+        if (!InRange(card, kNoCard, kDeckSize - 1)) r.Fail();
     }
-    body.leaderId = Get32(m, 36);
-    body.leaderIdAgain = Get32(m, 40);
+    r.Seek(peer::kPlayBeginLeaderId);
+    body.leaderId = r.I32BE();
+    body.leaderIdAgain = r.I32BE();
+    if (!Complete(r, kPlayBeginLength)) return std::nullopt;
     return body;
 }
 
 std::optional<PlayCardBody> DecodePlayCardMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayCardLength) return std::nullopt;
-    PlayCardBody body{Get32(m, 28), Get16(m, 32)};
-    if (!InRange(body.slot, 0, kHandSize - 1)) return std::nullopt;
+    ByteReader r(m, peer::kPlayCardPlayerId);
+    PlayCardBody body;
+    body.playerId = r.I32BE();
+    body.slot = r.I16BE();
+    if (!InRange(body.slot, 0, kHandSize - 1) || !Complete(r, kPlayCardLength)) return std::nullopt;
     return body;
 }
 
@@ -327,13 +328,10 @@ std::optional<DealBody> DecodeDealMessage(std::span<const std::uint8_t> m) {
 }
 
 std::optional<std::string> DecodeChatMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kChatLengthBase) return std::nullopt;
-    const auto text = m.subspan(28);
-    const auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-    if (end == text.end()) return std::nullopt;
-    const auto length = static_cast<std::size_t>(end - text.begin());
-    if (length > kMaxChatLength) return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(text.data()), length);
+    ByteReader r(m, peer::kChatText);
+    std::string text = r.PackedTerminatedString(kMaxChatLength);
+    if (!r.ok()) return std::nullopt;
+    return text;
 }
 
 std::optional<DealBody> DecodeHandInfoMessage(std::span<const std::uint8_t> m) {
@@ -343,9 +341,11 @@ std::optional<DealBody> DecodeHandInfoMessage(std::span<const std::uint8_t> m) {
 }
 
 std::optional<GameRules> DecodeRulesMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kRulesLength) return std::nullopt;
+    ByteReader r(m, peer::kRulesRecord);
+    const std::span<const std::uint8_t> record = r.Bytes(kGameRulesSize);
+    if (!Complete(r, kRulesLength)) return std::nullopt;
     GameRulesBytes packed{};
-    std::copy(m.begin() + 28, m.begin() + 28 + kGameRulesSize, packed.begin());
+    std::copy(record.begin(), record.end(), packed.begin());
     GameRules rules;
     UnpackGameRules(packed, rules, true);
     if (!IsValidGameTo(rules.gameTo) || !IsValidHandicap(rules.handicap)) return std::nullopt;
@@ -353,141 +353,160 @@ std::optional<GameRules> DecodeRulesMessage(std::span<const std::uint8_t> m) {
 }
 
 std::optional<LocationBody> DecodeLocationMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kLocationShortLength) return std::nullopt;
-    auto name = GetField(m, 28, kLocationNameField);
-    if (!name) return std::nullopt;
+    ByteReader r(m, peer::kLocationName);
     LocationBody body;
-    body.name = std::move(*name);
-    if (m.size() == kLocationLength) body.word = Get16(m, 92);
+    body.name = GetField(r, kLocationNameField);
+    if (m.size() == kLocationLength) body.word = r.I16BE();  // only the newer form's exact length
+    if (!r.ok()) return std::nullopt;
     return body;
 }
 
 std::optional<TrumpBody> DecodeTrumpMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kTrumpLength) return std::nullopt;
-    TrumpBody body{Get32(m, 28), m[32]};
-    if (body.suit > 3) return std::nullopt;
+    ByteReader r(m, peer::kTrumpPlayerId);
+    TrumpBody body;
+    body.declarerId = r.I32BE();
+    body.suit = r.U8();
+    if (body.suit > 3 || !Complete(r, kTrumpLength)) return std::nullopt;
     return body;
 }
 
 std::optional<BidBody> DecodeBidMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kBidLength) return std::nullopt;
-    BidBody body{Get32(m, 28), Get16(m, 32)};
-    if (!IsBid(body.bid)) return std::nullopt;
+    ByteReader r(m, peer::kBidPlayerId);
+    BidBody body;
+    body.bidderId = r.I32BE();
+    body.bid = r.I16BE();
+    if (!IsBid(body.bid) || !Complete(r, kBidLength)) return std::nullopt;
     return body;
 }
 
 std::optional<ReceivedPlayerList> DecodePlayerListMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayerListShortLength) return std::nullopt;
+    ByteReader r(m, peer::kListCount);
     ReceivedPlayerList list;
-    list.full = m.size() - 28 >= kPlayerListRecordSize;
+    list.full = m.size() >= kPlayerListLength;
     PlayerListRecord& record = list.record;
-    record.count = Get32(m, kListCount);
-    record.kind = m[kListKind];
-    if (!InRange(record.count, 1, 4) || record.kind > 3) return std::nullopt;
-    for (std::size_t k = 0; k < static_cast<std::size_t>(record.count); ++k) {
-        PlayerListEntry& e = record.entries[k];
-        auto name = GetNameField(m, kListNames + kPlayerListNameField * k, kPlayerListNameField);
-        auto initials =
-            GetNameField(m, kListInitials + kPlayerListInitialsField * k, kPlayerListInitialsField);
-        auto puppet =
-            GetField(m, kListPuppets + kPlayerListPuppetField * k, kPlayerListPuppetField);
-        if (!name || !initials || !puppet) return std::nullopt;
-        e.name = std::move(*name);
-        e.initials = std::move(*initials);
-        e.puppet = std::move(*puppet);
-        e.id = Get32(m, kListIds + 4 * k);
-        e.skill = m[kListSkills + k];
-        e.style = m[kListStyles + k];
-        if (e.skill > 4 || e.style > 3) return std::nullopt;
-        e.rating = Get32(m, kListRatings + 4 * k);
-        e.ready = m[kListReady + k];
-        if (list.full) {
-            e.gender = Get32(m, kListGenders + 4 * k);
-            if (!InRange(e.gender, 0, 4)) return std::nullopt;
-            for (std::size_t v = 0; v < 3; ++v)
-                e.contentIds[v] = Get32(m, kListContentIds + 12 * k + 4 * v);
-        }
+    record.count = r.I32BE();
+    record.kind = r.U8();
+    if (!InRange(record.count, 1, kSeats) || record.kind > 3) return std::nullopt;
+    const auto filled = static_cast<std::size_t>(record.count);
+    const auto each = [&](std::size_t fieldSize, auto get) {
+        EachSeat(record.entries, filled, fieldSize, get, [&](std::size_t size) { r.Skip(size); });
+    };
+    each(kPlayerListNameField,
+         [&](PlayerListEntry& e) { e.name = GetNameField(r, kPlayerListNameField); });
+    each(kPlayerListInitialsField,
+         [&](PlayerListEntry& e) { e.initials = GetNameField(r, kPlayerListInitialsField); });
+    each(kPlayerListPuppetField,
+         [&](PlayerListEntry& e) { e.puppet = GetField(r, kPlayerListPuppetField); });
+    r.Seek(peer::kListIds);
+    each(4, [&](PlayerListEntry& e) { e.id = r.I32BE(); });
+    each(1, [&](PlayerListEntry& e) {
+        e.skill = r.U8();
+        if (e.skill > 4) r.Fail();
+    });
+    each(1, [&](PlayerListEntry& e) {
+        e.style = r.U8();
+        if (e.style > 3) r.Fail();
+    });
+    each(4, [&](PlayerListEntry& e) { e.rating = r.I32BE(); });
+    each(1, [&](PlayerListEntry& e) { e.ready = r.U8(); });
+    if (list.full) {
+        record.contentIdsValid = r.I32BE();
+        each(4, [&](PlayerListEntry& e) {
+            e.gender = r.I32BE();
+            if (!InRange(e.gender, 0, 4)) r.Fail();
+        });
+        each(4 * kContentIdCount, [&](PlayerListEntry& e) {
+            for (std::int32_t& id : e.contentIds) id = r.I32BE();
+        });
     }
-    if (list.full) record.contentIdsValid = Get32(m, kListContentValid);
+    if (!r.ok()) return std::nullopt;
     return list;
 }
 
 std::optional<ReceivedPlayerProfile> DecodePlayerProfileMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayerProfileShortLength) return std::nullopt;
+    ByteReader r(m, peer::kProfilePlayerId);
     ReceivedPlayerProfile received;
     received.full = m.size() >= kPlayerProfileLength;
     PlayerProfileBody& p = received.profile;
-    p.playerId = Get32(m, 28);
-    auto initials = GetNameField(m, 32, kProfileInitialsField);
-    auto puppet = GetField(m, 48, kProfilePuppetField);
-    if (!initials || !puppet) return std::nullopt;
-    p.initials = std::move(*initials);
-    p.puppet = std::move(*puppet);
-    p.rating = Get32(m, 80);
-    p.newJoiner = m[84];
+    p.playerId = r.I32BE();
+    p.initials = GetNameField(r, kProfileInitialsField);
+    p.puppet = GetField(r, kProfilePuppetField);
+    p.rating = r.I32BE();
+    p.newJoiner = r.U8();
     if (received.full) {
-        p.contentIdsValid = Get32(m, 86);
-        p.gender = Get32(m, 90);
-        if (!InRange(p.gender, 0, 4)) return std::nullopt;
-        for (std::size_t v = 0; v < 3; ++v) p.contentIds[v] = Get32(m, 94 + 4 * v);
+        r.Seek(peer::kProfileContentValid);
+        p.contentIdsValid = r.I32BE();
+        p.gender = r.I32BE();
+        if (!InRange(p.gender, 0, 4)) r.Fail();
+        for (std::int32_t& id : p.contentIds) id = r.I32BE();
     }
+    if (!r.ok()) return std::nullopt;
     return received;
 }
 
 bool DecodePlayerReadyMessage(std::span<const std::uint8_t> message) {
-    return message.size() >= kPlayerReadyLength;
+    ByteReader r(message);
+    return Complete(r, kPlayerReadyLength);
 }
 
 std::optional<NSpPlayerID> DecodePlayerRemoveMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayerRemoveLength) return std::nullopt;
-    return Get32(m, 28);
+    ByteReader r(m, peer::kRemovePlayerId);
+    const NSpPlayerID id = r.I32BE();
+    if (!r.ok()) return std::nullopt;
+    return id;
 }
 
 std::optional<PlayerAddComputerBody> DecodePlayerAddComputerMessage(
     std::span<const std::uint8_t> m) {
-    if (m.size() < kPlayerAddComputerLength) return std::nullopt;
+    ByteReader r(m, peer::kComputerPseudoId);
     PlayerAddComputerBody body;
-    body.pseudoId = Get32(m, 28);
-    body.skill = m[32];
-    body.style = m[33];
+    body.pseudoId = r.I32BE();
+    body.skill = r.U8();
+    body.style = r.U8();
     if (!IsPseudoId(body.pseudoId) || !InRange(body.skill, 1, 4) || !InRange(body.style, 1, 3)) {
         return std::nullopt;
     }
-    auto puppet = GetField(m, 34, kComputerPuppetField);
-    if (!puppet) return std::nullopt;
-    body.puppet = std::move(*puppet);
+    body.puppet = GetField(r, kComputerPuppetField);
+    if (!r.ok()) return std::nullopt;
     return body;
 }
 
 std::optional<std::int32_t> DecodeRatingPointsMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kRatingPointsLength) return std::nullopt;
-    return Get32(m, 28);
+    ByteReader r(m, peer::kRatingPoints);
+    const std::int32_t rating = r.I32BE();
+    if (!r.ok()) return std::nullopt;
+    return rating;
 }
 
 std::optional<MumkinImageBody> DecodeMumkinImageMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kMumkinImageLengthBase) return std::nullopt;
+    ByteReader r(m, peer::kPictureFlags);
     MumkinImageBody body;
-    body.flags = Get32(m, 28);
-    body.size = Get32(m, 38);
-    body.chunkCount = Get16(m, 42);
-    body.chunkNumber = Get16(m, 44);
-    body.chunkLength = GetU16(m, 46);
+    body.flags = r.I32BE();
+    r.Seek(peer::kPictureSize);
+    body.size = r.I32BE();
+    body.chunkCount = r.I16BE();
+    body.chunkNumber = r.I16BE();
+    body.chunkLength = r.U16BE();
+    if (!r.ok()) return std::nullopt;
     if ((body.flags & kPictureFollowsFlag) != 0) {
         // One picture in one chunk, all of it in this message.
-        if (body.chunkCount != 1 || body.chunkNumber != 1 || body.size != body.chunkLength ||
-            m.size() - kMumkinImageLengthBase < body.chunkLength) {
+        if (body.chunkCount != 1 || body.chunkNumber != 1 || body.size != body.chunkLength)
             return std::nullopt;
-        }
-        body.jpeg.assign(m.begin() + kMumkinImageLengthBase,
-                         m.begin() + kMumkinImageLengthBase + body.chunkLength);
+        const std::span<const std::uint8_t> jpeg = r.Bytes(body.chunkLength);
+        if (!r.ok()) return std::nullopt;
+        body.jpeg.assign(jpeg.begin(), jpeg.end());
     }
     return body;
 }
 
 std::optional<WantsZKPuppetBody> DecodeWantsZKPuppetMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kWantsZKPuppetLength) return std::nullopt;
-    WantsZKPuppetBody body{Get32(m, 40), Get32(m, 44), Get32(m, 48), Get32(m, 52)};
-    if (!InRange(body.view, 0, kPuppetViewCount - 1) ||
+    ByteReader r(m, peer::kWantsTimestamp);
+    WantsZKPuppetBody body;
+    body.timestamp = r.I32BE();
+    body.view = r.I32BE();
+    body.imageIndex = r.I32BE();
+    body.chunkIndex = r.I32BE();
+    if (!r.ok() || !InRange(body.view, 0, kPuppetViewCount - 1) ||
         !InRange(body.imageIndex, 0, kZKPuppetImageCount - 1) || body.chunkIndex < 0) {
         return std::nullopt;
     }
@@ -495,48 +514,55 @@ std::optional<WantsZKPuppetBody> DecodeWantsZKPuppetMessage(std::span<const std:
 }
 
 std::optional<ZKPuppetBody> DecodeZKPuppetMessage(std::span<const std::uint8_t> m) {
-    if (m.size() < kZKPuppetLengthBase) return std::nullopt;
+    ByteReader r(m, peer::kChunkFlags);
     ZKPuppetBody body;
-    body.flags = Get32(m, 32);
-    body.timestamp = Get32(m, 40);
-    body.view = Get32(m, 44);
-    body.imageIndex = Get32(m, 48);
-    body.imageNumber = Get32(m, 52);
-    body.imageSize = Get32(m, 56);
-    body.chunkIndex = Get32(m, 60);
-    body.chunkSize = Get32(m, 64);
-    const std::int32_t length = Get32(m, 68);
-    if (!InRange(body.view, 0, kPuppetViewCount - 1) ||
+    body.flags = r.I32BE();
+    r.Seek(peer::kChunkTimestamp);
+    body.timestamp = r.I32BE();
+    body.view = r.I32BE();
+    body.imageIndex = r.I32BE();
+    body.imageNumber = r.I32BE();
+    body.imageSize = r.I32BE();
+    body.chunkIndex = r.I32BE();
+    body.chunkSize = r.I32BE();
+    const std::int32_t length = r.I32BE();
+    if (!r.ok() || !InRange(body.view, 0, kPuppetViewCount - 1) ||
         !InRange(body.imageIndex, 0, kZKPuppetImageCount - 1) || body.imageSize < 0 ||
-        body.chunkIndex < 0 || !InRange(length, 0, kZKPuppetChunkSize) ||
-        m.size() - kZKPuppetLengthBase < static_cast<std::size_t>(length)) {
+        body.chunkIndex < 0 || !InRange(length, 0, kZKPuppetChunkSize)) {
         return std::nullopt;
     }
-    body.data.assign(m.begin() + kZKPuppetLengthBase, m.begin() + kZKPuppetLengthBase + length);
+    const std::span<const std::uint8_t> data = r.Bytes(static_cast<std::size_t>(length));
+    if (!r.ok()) return std::nullopt;
+    body.data.assign(data.begin(), data.end());
     return body;
 }
 
 namespace {
 
-std::optional<HumanPlayerNotice> DecodeNotice(std::span<const std::uint8_t> m, std::size_t nameAt) {
-    if (m.size() < nameAt + 32) return std::nullopt;
-    auto name = GetNameField(m, nameAt, 32);
-    if (!name) return std::nullopt;
-    return HumanPlayerNotice{GetNative32(m, 32), std::move(*name)};
+std::optional<HumanPlayerNotice> DecodeNotice(std::span<const std::uint8_t> m, std::size_t idAt,
+                                              std::size_t nameAt) {
+    ByteReader r(m, idAt);
+    HumanPlayerNotice notice;
+    notice.id = r.I32(std::endian::native);
+    r.Seek(nameAt);
+    notice.name = GetNameField(r, kNSpStr31Size);
+    if (!r.ok()) return std::nullopt;
+    return notice;
 }
 
 }  // namespace
 
 std::optional<HumanPlayerNotice> DecodeHumanPlayerJoined(std::span<const std::uint8_t> m) {
-    return DecodeNotice(m, 40);
+    return DecodeNotice(m, kNSpPlayerJoinedId, kNSpPlayerJoinedName);
 }
 
 std::optional<HumanPlayerNotice> DecodeHumanPlayerDropped(std::span<const std::uint8_t> m) {
-    return DecodeNotice(m, 36);
+    return DecodeNotice(m, kNSpPlayerLeftId, kNSpPlayerLeftName);
 }
 
 bool IsAcceptableSender(std::int32_t code, std::span<const std::uint8_t> message,
                         NSpPlayerID senderId, NSpPlayerID hostId) {
+    ByteReader speaker(message, peer::kSpeakerId);
     switch (code) {
         case kGameRestartMessage:
         case kPlayBeginMessage:
@@ -551,12 +577,13 @@ bool IsAcceptableSender(std::int32_t code, std::span<const std::uint8_t> message
         case kPlayCardMessage:
         case kTrumpMessage:
         case kBidMessage: {
-            if (message.size() < 32) return false;
-            const NSpPlayerID id = Get32(message, 28);
-            return id == senderId || (senderId == hostId && IsPseudoId(id));
+            const NSpPlayerID id = speaker.I32BE();
+            return speaker.ok() && (id == senderId || (senderId == hostId && IsPseudoId(id)));
         }
-        case kPlayerProfileMessage:
-            return message.size() >= 32 && Get32(message, 28) == senderId;
+        case kPlayerProfileMessage: {
+            const NSpPlayerID id = speaker.I32BE();
+            return speaker.ok() && id == senderId;
+        }
         case kChatMessage:
         case kPlayerReadyMessage:
         case kRatingPointsMessage:

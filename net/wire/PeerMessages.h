@@ -1,11 +1,11 @@
 #pragma once
-// The peer protocol of a network game: every message code with its length and layout, a builder
-// of each message in its wire form (header in this machine's order, body big-endian, texts Mac
-// Roman and length-prefixed in their fields), and a decoder per message that refuses one shorter
-// than its form or with a field out of its range and otherwise gives its fields in this machine's
-// terms, texts converted as the receivers want them (player names and initials back to
-// Windows-1252; puppet and location names left in Mac Roman; the chat text left to the chat).
-// Offsets in the comments count from the start of the message, header included.
+// The peer protocol of a network game: every message code (lengths and layouts are in
+// PeerMessageLayout.h), a builder of each message in its wire form (header in this machine's order,
+// body big-endian, texts Mac Roman and length-prefixed in their fields), and a decoder per message
+// that refuses one shorter than its form or with a field out of its range and otherwise gives its
+// fields in this machine's terms, texts converted as the receivers want them (player names and
+// initials back to Windows-1252; puppet and location names left in Mac Roman; the chat text left to
+// the chat).
 
 #include <array>
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "net/wire/PeerMessageLayout.h"
 #include "platform/NetSprocket.h"
 #include "rules/Cards.h"
 #include "rules/Rules.h"
@@ -43,46 +44,11 @@ constexpr std::int32_t kPlayerWantsZKPuppetMessage = 301;
 constexpr std::int32_t kPlayerZKPuppetMessage = 302;
 
 // NetSprocket's system messages as the network game knows them.
-constexpr std::int32_t HumanPlayerJoined = kNSpPlayerJoined;  // +32 id, +40 name
-constexpr std::int32_t HumanPlayerDropped = kNSpPlayerLeft;   // +32 id, +36 name
+constexpr std::int32_t HumanPlayerJoined = kNSpPlayerJoined;
+constexpr std::int32_t HumanPlayerDropped = kNSpPlayerLeft;
 constexpr std::int32_t GameTerminated = kNSpGameTerminated;
 
-// Total lengths, header included.
-constexpr std::uint32_t kGameRestartLength = 28;
-constexpr std::uint32_t kPlayBeginLength = 44;
-constexpr std::uint32_t kPlayCardLength = 34;
-constexpr std::uint32_t kDealLength = 72;
-constexpr std::uint32_t kChatLengthBase = 29;  // plus the text length (its NUL included here)
-constexpr std::uint32_t kHandInfoLength = 72;
-constexpr std::uint32_t kRulesLength = 50;
-constexpr std::uint32_t kLocationLength = 94;
-constexpr std::uint32_t kLocationShortLength = 92;  // the older form, without the 16-bit word
-constexpr std::uint32_t kTrumpLength = 34;
-constexpr std::uint32_t kBidLength = 34;
-constexpr std::uint32_t kPlayerListLength = 466;
-constexpr std::uint32_t kPlayerListRecordSize = 438;
-constexpr std::uint32_t kPlayerListShortLength = 398;  // the older form ends with the ready flags
-constexpr std::uint32_t kPlayerProfileLength = 106;
-constexpr std::uint32_t kPlayerProfileShortLength = 85;  // the older form ends with the joiner flag
-constexpr std::uint32_t kPlayerReadyLength = 28;
-constexpr std::uint32_t kPlayerRemoveLength = 32;
-constexpr std::uint32_t kPlayerAddComputerLength = 98;
-constexpr std::uint32_t kRatingPointsLength = 32;
-constexpr std::uint32_t kMumkinImageLengthBase = 48;  // plus the picture
-constexpr std::uint32_t kWantsZKPuppetLength = 56;
-constexpr std::uint32_t kZKPuppetLengthBase = 72;  // plus the chunk
-
-// Field sizes and limits.
-constexpr std::size_t kMaxChatLength = 255;
-constexpr std::size_t kPlayerListNameField = 32;
-constexpr std::size_t kPlayerListInitialsField = 16;
-constexpr std::size_t kPlayerListPuppetField = 32;
-constexpr std::size_t kProfileInitialsField = 16;
-constexpr std::size_t kProfilePuppetField = 32;
-constexpr std::size_t kLocationNameField = 64;
-constexpr std::size_t kComputerPuppetField = 64;
-constexpr std::size_t kMaxPictureSize = 0xFFFF;  // the picture's length travels in 16 bits
-constexpr std::int32_t kZKPuppetChunkSize = 1536;
+// Ranges and flags of the fields.
 constexpr int kZKPuppetImageCount = 11;  // image indexes 0..10
 constexpr int kPuppetViewCount = 3;      // view positions 0 left, 1 across, 2 right
 constexpr std::int32_t kPictureFollowsFlag = 0x1;
@@ -211,7 +177,7 @@ struct ZKPuppetBody {
     std::int32_t imageSize = 0;
     std::int32_t chunkIndex = 0;
     std::int32_t chunkSize = kZKPuppetChunkSize;
-    std::vector<std::uint8_t> data;  // its length goes to +68
+    std::vector<std::uint8_t> data;  // its length travels just before it
     bool operator==(const ZKPuppetBody&) const = default;
 };
 
