@@ -52,6 +52,10 @@ constexpr std::int32_t kZKPuppetChunkSize = 1536;
 
 namespace peer {
 
+constexpr std::size_t kSeats = 4;           // per-seat fields hold the table's four seats
+constexpr std::size_t kContentIdCount = 3;  // content ids per player
+constexpr std::size_t kInt32Size = 4;
+
 // The first field of every body.
 constexpr std::size_t kBody = kNSpMessageHeaderSize;
 // The player a PlayCard, Trump, Bid or PlayerProfile speaks for.
@@ -69,7 +73,7 @@ constexpr std::size_t kPlayCardPlayerId = kBody;
 // Deal and HandInfo: four player ids, four hands of a byte per card, the first bidder's id.
 constexpr std::size_t kDealPlayerIds = kBody;
 constexpr std::size_t kDealHands = 44;
-constexpr std::size_t kDealFirstBidder = kDealHands + 4 * kHandSize;
+constexpr std::size_t kDealFirstBidder = kDealHands + kSeats * kHandSize;
 
 // Chat: the text and its NUL.
 constexpr std::size_t kChatText = kBody;
@@ -92,8 +96,8 @@ constexpr std::size_t kBidPlayerId = kBody;
 constexpr std::size_t kListCount = kBody;
 constexpr std::size_t kListKind = 32;
 constexpr std::size_t kListNames = 33;
-constexpr std::size_t kListInitials = kListNames + 4 * kPlayerListNameField;
-constexpr std::size_t kListPuppets = kListInitials + 4 * kPlayerListInitialsField;
+constexpr std::size_t kListInitials = kListNames + kSeats * kPlayerListNameField;
+constexpr std::size_t kListPuppets = kListInitials + kSeats * kPlayerListInitialsField;
 constexpr std::size_t kListIds = 354;  // after a pad byte
 constexpr std::size_t kListSkills = 370;
 constexpr std::size_t kListStyles = 374;
@@ -101,17 +105,18 @@ constexpr std::size_t kListRatings = 378;
 constexpr std::size_t kListReady = 394;
 constexpr std::size_t kListContentValid = 398;
 constexpr std::size_t kListGenders = 402;
-constexpr std::size_t kListContentIds = 418;  // three per seat
-static_assert(kListPuppets + 4 * kPlayerListPuppetField + 1 == kListIds);
+constexpr std::size_t kListContentIds = 418;
+static_assert(kListPuppets + kSeats * kPlayerListPuppetField + 1 == kListIds);
 static_assert(kListContentValid == kPlayerListShortLength);
-static_assert(kListContentIds + 4 * 3 * 4 == kPlayerListLength);
+static_assert(kListContentIds + kSeats * kContentIdCount * kInt32Size == kPlayerListLength);
 static_assert(kBody + kPlayerListRecordSize == kPlayerListLength);
 
 // PlayerProfile: player id, initials, puppet, rating, new-joiner flag; the newer form adds, after
 // a pad byte, the content-ids flag, the gender and three content ids.
 constexpr std::size_t kProfilePlayerId = kBody;
 constexpr std::size_t kProfileContentValid = 86;
-static_assert(kProfilePlayerId + 4 + kProfileInitialsField + kProfilePuppetField + 4 + 1 ==
+static_assert(kProfilePlayerId + kInt32Size + kProfileInitialsField + kProfilePuppetField +
+                  kInt32Size + 1 ==
               kPlayerProfileShortLength);
 
 // PlayerRemove: player id. RatingPoints: the rating.

@@ -9,10 +9,11 @@
 
 namespace pallow {
 
-namespace {
+using peer::kContentIdCount;
+using peer::kInt32Size;
+using peer::kSeats;
 
-constexpr std::size_t kSeats = 4;           // the table's seats, in every per-seat field
-constexpr std::size_t kContentIdCount = 3;  // content ids per player
+namespace {
 
 // A message of the given length under way: its header, then the body's fields in order.
 ByteWriter StartMessage(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
@@ -180,7 +181,8 @@ MessageBytes BuildBidMessage(NSpPlayerID recipient, NSpPlayerID playerId, BidVal
 
 MessageBytes BuildPlayerListMessage(NSpPlayerID recipient, const PlayerListRecord& record) {
     ByteWriter w = StartMessage(kPlayerListMessage, recipient, kPlayerListLength);
-    const auto filled = static_cast<std::size_t>(std::clamp<int>(record.count, 0, kSeats));
+    const auto filled =
+        static_cast<std::size_t>(std::clamp(record.count, 0, static_cast<int>(kSeats)));
     const auto each = [&](std::size_t fieldSize, auto put) {
         EachSeat(record.entries, filled, fieldSize, put,
                  [&](std::size_t size) { w.PutZeros(size); });
@@ -194,14 +196,14 @@ MessageBytes BuildPlayerListMessage(NSpPlayerID recipient, const PlayerListRecor
     each(kPlayerListPuppetField,
          [&](const PlayerListEntry& e) { PutMacField(w, kPlayerListPuppetField, e.puppet); });
     w.PadTo(peer::kListIds);
-    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.id); });
+    each(kInt32Size, [&](const PlayerListEntry& e) { w.PutI32BE(e.id); });
     each(1, [&](const PlayerListEntry& e) { w.PutU8(e.skill); });
     each(1, [&](const PlayerListEntry& e) { w.PutU8(e.style); });
-    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.rating); });
+    each(kInt32Size, [&](const PlayerListEntry& e) { w.PutI32BE(e.rating); });
     each(1, [&](const PlayerListEntry& e) { w.PutU8(e.ready); });
     w.PutI32BE(record.contentIdsValid);
-    each(4, [&](const PlayerListEntry& e) { w.PutI32BE(e.gender); });
-    each(4 * kContentIdCount, [&](const PlayerListEntry& e) {
+    each(kInt32Size, [&](const PlayerListEntry& e) { w.PutI32BE(e.gender); });
+    each(kContentIdCount * kInt32Size, [&](const PlayerListEntry& e) {
         for (std::int32_t id : e.contentIds) w.PutI32BE(id);
     });
     return Finish(w, kPlayerListLength);
@@ -386,7 +388,7 @@ std::optional<ReceivedPlayerList> DecodePlayerListMessage(std::span<const std::u
     PlayerListRecord& record = list.record;
     record.count = r.I32BE();
     record.kind = r.U8();
-    if (!InRange(record.count, 1, kSeats) || record.kind > 3) return std::nullopt;
+    if (!InRange(record.count, 1, static_cast<int>(kSeats)) || record.kind > 3) return std::nullopt;
     const auto filled = static_cast<std::size_t>(record.count);
     const auto each = [&](std::size_t fieldSize, auto get) {
         EachSeat(record.entries, filled, fieldSize, get, [&](std::size_t size) { r.Skip(size); });
@@ -398,7 +400,7 @@ std::optional<ReceivedPlayerList> DecodePlayerListMessage(std::span<const std::u
     each(kPlayerListPuppetField,
          [&](PlayerListEntry& e) { e.puppet = GetField(r, kPlayerListPuppetField); });
     r.Seek(peer::kListIds);
-    each(4, [&](PlayerListEntry& e) { e.id = r.I32BE(); });
+    each(kInt32Size, [&](PlayerListEntry& e) { e.id = r.I32BE(); });
     each(1, [&](PlayerListEntry& e) {
         e.skill = r.U8();
         if (e.skill > 4) r.Fail();
@@ -407,15 +409,15 @@ std::optional<ReceivedPlayerList> DecodePlayerListMessage(std::span<const std::u
         e.style = r.U8();
         if (e.style > 3) r.Fail();
     });
-    each(4, [&](PlayerListEntry& e) { e.rating = r.I32BE(); });
+    each(kInt32Size, [&](PlayerListEntry& e) { e.rating = r.I32BE(); });
     each(1, [&](PlayerListEntry& e) { e.ready = r.U8(); });
     if (list.full) {
         record.contentIdsValid = r.I32BE();
-        each(4, [&](PlayerListEntry& e) {
+        each(kInt32Size, [&](PlayerListEntry& e) {
             e.gender = r.I32BE();
             if (!InRange(e.gender, 0, 4)) r.Fail();
         });
-        each(4 * kContentIdCount, [&](PlayerListEntry& e) {
+        each(kContentIdCount * kInt32Size, [&](PlayerListEntry& e) {
             for (std::int32_t& id : e.contentIds) id = r.I32BE();
         });
     }

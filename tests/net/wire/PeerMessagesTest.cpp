@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/wire/PeerMessages.h"
+#include "support/PeerMessageSamples.h"
 
 namespace pallow {
 namespace {
@@ -39,15 +40,6 @@ void ExpectHeader(const MessageBytes& message, std::int32_t code, NSpPlayerID to
     EXPECT_EQ(header.version, 0u);
     EXPECT_EQ(header.id, 0u);
     EXPECT_EQ(header.when, 0u);
-}
-
-DealBody SampleDeal() {
-    DealBody body;
-    body.playerIds = {1, 2, -2, 3};
-    body.hands = {Hand{0, 1, 2, 3, 4, 5}, Hand{6, 7, 8, 9, 10, 11}, Hand{12, 13, 14, 15, 16, 17},
-                  Hand{46, 47, 48, 49, 50, 51}};
-    body.firstBidderId = -2;
-    return body;
 }
 
 PlayerListRecord SampleList(int count) {
