@@ -1,8 +1,5 @@
 #include "app/Main.h"
 
-#include "app/LockKeys.h"
-#include "app/ProgramVersion.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -20,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app/LockKeys.h"
+#include "app/ProgramVersion.h"
 #include "common/ResourceIds.h"
+#include "net/NetGameState.h"
+#include "net/PeerSenders.h"
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
-#include "net/NetGameState.h"
-#include "net/PeerSenders.h"
 #include "prefs/PersonaPuppet.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/Preferences.h"
@@ -33,15 +32,15 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/TickClock.h"
-#include "table/windows/FormBubble.h"
-#include "table/sequencer/gamehelpers.h"
-#include "table/scene/Location.h"
-#include "table/scene/SoundEffects.h"
+#include "table/ShellFunctions.h"
 #include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
-#include "table/sequencer/ReactionTables.h"
-#include "table/ShellFunctions.h"
+#include "table/scene/Location.h"
+#include "table/scene/SoundEffects.h"
 #include "table/scorepad/statistics.h"
+#include "table/sequencer/ReactionTables.h"
+#include "table/sequencer/gamehelpers.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 
@@ -120,8 +119,8 @@ void Tfrmmain::StartTable() {
     // Without a sound device the game runs silent. The box saying so waits until the window is
     // up: shown from here it would block before the window ever appeared.
     std::vector<std::string> soundErrors;
-    ErrorBoxHandler previous =
-        SetErrorBoxHandler([&soundErrors](const std::string& text) { soundErrors.push_back(text); });
+    ErrorBoxHandler previous = SetErrorBoxHandler(
+        [&soundErrors](const std::string& text) { soundErrors.push_back(text); });
     InitSoundEffects();
     SetErrorBoxHandler(previous);
     for (const std::string& text : soundErrors)
@@ -133,9 +132,11 @@ void Tfrmmain::StartTable() {
         context.desktopHeight = screen->size().height();
     }
     context.askFullScreen = [this] {
-        return QMessageBox::question(this, kProgramTitle, QString::fromUtf8(kFullScreenQuestion.data(),
-                                                                            static_cast<qsizetype>(kFullScreenQuestion.size())),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return QMessageBox::question(
+                   this, kProgramTitle,
+                   QString::fromUtf8(kFullScreenQuestion.data(),
+                                     static_cast<qsizetype>(kFullScreenQuestion.size())),
+                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     const LoadedWindowPlaces places = LoadPreferences(CurrentUserRegistry(), context);
     if (frmMumkins != nullptr) frmMumkins->LoadPictureSlots();
@@ -152,8 +153,8 @@ void Tfrmmain::StartTable() {
         const QRect screen = QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->availableGeometry()
                                  : QRect(0, 0, 1024, 768);
-        const WindowPoint at = PlaceMainWindow(places.mainWindow, screen.width(),
-                                               screen.height(), width(), height());
+        const WindowPoint at =
+            PlaceMainWindow(places.mainWindow, screen.width(), screen.height(), width(), height());
         move(at.left, at.top);
     }
     if (places.scorePadShown && forms_.scorePad != nullptr) {
@@ -198,8 +199,8 @@ bool Tfrmmain::LoadPlugInSettings() {
     };
     if (auto key = registry.OpenKey(kProgramKeyPath, true)) {
         for (int i = 0; i < 3; ++i)
-            seatFiles[i] = bounded(ReadRegistryString(*key, kSeatPuppetValueNames[i],
-                                                      kDefaultSeatPuppetFiles[i]));
+            seatFiles[i] = bounded(
+                ReadRegistryString(*key, kSeatPuppetValueNames[i], kDefaultSeatPuppetFiles[i]));
         locationFile =
             bounded(ReadRegistryString(*key, kLocationFileValueName, kDefaultLocationFile));
         chosenView = ReadRegistryInt(*key, kChosenViewValueName, kDefaultChosenView);
@@ -207,8 +208,8 @@ bool Tfrmmain::LoadPlugInSettings() {
         for (int i = 0; i < 3; ++i) seatFiles[i] = kDefaultSeatPuppetFiles[i];
     }
     if (auto key = registry.OpenKey(kPuppetKeyPath, true))
-        persona = bounded(
-            ReadRegistryString(*key, kPersonaPuppetValueName, kDefaultPersonaPuppetFile));
+        persona =
+            bounded(ReadRegistryString(*key, kPersonaPuppetValueName, kDefaultPersonaPuppetFile));
     forms_.location->ChosenView = static_cast<std::int16_t>(chosenView);
 
     for (int i = 0; i < 3; ++i) {
@@ -258,10 +259,11 @@ void Tfrmmain::changeEvent(QEvent* event) {
             width = kFullScreenWidth;
             height = kFullScreenHeight;
         }
-        if (width != 0) QTimer::singleShot(0, this, [width, height] {
-            int w = width, h = height;
-            ChangeScreenResolution(w, h);
-        });
+        if (width != 0)
+            QTimer::singleShot(0, this, [width, height] {
+                int w = width, h = height;
+                ChangeScreenResolution(w, h);
+            });
         return;
     }
     if (event->type() != QEvent::ActivationChange) return;
@@ -282,7 +284,8 @@ bool Tfrmmain::TakesInput(QObject* watched, QEvent::Type type) {
     // A press on the table of an inactive window activates it and counts, as on a desktop where
     // the activation comes before the click; under X the activation only follows it.
     if (type != QEvent::MouseButtonPress || watched != table_ || !isVisible() ||
-        QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr)
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
         return false;
     activateWindow();
     return true;
@@ -365,7 +368,8 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
         QTimer::singleShot(0, this, [this] { AskWelcomeQuestion(); });
     }
     // Input counts only while the window is active (or is a click that activates it).
-    if (closed_ || inStep_ || !TakesInput(watched, type)) return QMainWindow::eventFilter(watched, event);
+    if (closed_ || inStep_ || !TakesInput(watched, type))
+        return QMainWindow::eventFilter(watched, event);
     bool handled = false;
     bool input = false;
     switch (event->type()) {
@@ -567,11 +571,11 @@ bool Tfrmmain::SaveAllPreferences() {
     }
     if (forms_.scorePad != nullptr) {
         sources.scorePadVisible = forms_.scorePad->isVisible();
-        sources.scorePad = {forms_.scorePad->y(), forms_.scorePad->x(),
-                            forms_.scorePad->height()};
+        sources.scorePad = {forms_.scorePad->y(), forms_.scorePad->x(), forms_.scorePad->height()};
     }
     // Full screen, the window's own place is the one it had before.
-    const QPoint at = isFullScreen() && normalGeometry_.isValid() ? normalGeometry_.topLeft() : pos();
+    const QPoint at =
+        isFullScreen() && normalGeometry_.isValid() ? normalGeometry_.topLeft() : pos();
     sources.mainWindow = {at.y(), at.x()};
     if (engine_.IsPlayingForMe()) sources.ownGameDelay = engine_.SavedGameDelay;
     return SavePreferences(CurrentUserRegistry(), sources);

@@ -4,10 +4,10 @@
 // hand engine, and the ordered start-up and shut-down of the table.
 
 #include <QEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
-#include <QMainWindow>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -21,8 +21,8 @@
 #include "engine/HandEngine.h"
 #include "engine/MainMenuState.h"
 #include "platform/DisplayMode.h"
-#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
+#include "table/puppets/Players.h"
 #include "table/scene/Scene.h"
 
 class QAction;

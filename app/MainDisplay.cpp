@@ -12,7 +12,8 @@
 namespace pallow {
 
 DisplaySize Tfrmmain::DesktopSize() const {
-    const QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
     return {screen->size().width(), screen->size().height()};
 }

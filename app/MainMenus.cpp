@@ -10,15 +10,15 @@
 #include <QTimer>
 
 #include "app/Main.h"
+#include "platform/ErrorBox.h"
 #include "prefs/SoloStatistics.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
+#include "table/ShellFunctions.h"
 #include "table/scene/Location.h"
 #include "table/scene/MorwickLocation.h"
-#include "platform/ErrorBox.h"
-#include "table/ShellFunctions.h"
-#include "table/sequencer/gamehelpers.h"
 #include "table/scorepad/statistics.h"
+#include "table/sequencer/gamehelpers.h"
 
 namespace pallow {
 
@@ -62,8 +62,8 @@ void Tfrmmain::BuildMenus() {
     actions_["QuitandSwitchTo1"] = switchTo->menuAction();
     for (int k = 1; k <= static_cast<int>(kSiblingPrograms.size()); ++k) {
         const SiblingProgram& sibling = kSiblingPrograms[static_cast<std::size_t>(k - 1)];
-        QAction* entry = switchTo->addAction(QString::fromUtf8(sibling.caption.data(),
-                                                               static_cast<qsizetype>(sibling.caption.size())));
+        QAction* entry = switchTo->addAction(QString::fromUtf8(
+            sibling.caption.data(), static_cast<qsizetype>(sibling.caption.size())));
         entry->setObjectName(QString("QuitandSwitchTo%1").arg(k + 1));
         actions_[entry->objectName().toStdString()] = entry;
         // The last entry is this program itself.
@@ -79,8 +79,8 @@ void Tfrmmain::BuildMenus() {
             &QAction::triggered, this, [this] { Undo1Click(); });
     edit->addSeparator();
     AddItem(edit, "Cut1", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X))->setEnabled(false);
-    connect(AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)),
-            &QAction::triggered, this, [this] { Copy1Click(); });
+    connect(AddItem(edit, "Copy1", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C)), &QAction::triggered,
+            this, [this] { Copy1Click(); });
     AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V))->setEnabled(false);
     AddItem(edit, "Clear1", "Clear")->setEnabled(false);
     edit->addSeparator();
@@ -106,14 +106,14 @@ void Tfrmmain::BuildMenus() {
             [this] { SoloStats1Click(); });
     connect(AddItem(game, "ShowScorePad1", "Show Score Pad", QKeySequence(Qt::CTRL | Qt::Key_1)),
             &QAction::triggered, this, [this] { ShowScorePad1Click(); });
-    connect(AddItem(game, "ShowLastTrick1", "Show &Last Trick",
-                    QKeySequence(Qt::CTRL | Qt::Key_L)),
+    connect(AddItem(game, "ShowLastTrick1", "Show &Last Trick", QKeySequence(Qt::CTRL | Qt::Key_L)),
             &QAction::triggered, this, [this] { ShowLastTrick1Click(); });
     game->addSeparator();
     QAction* tutor = AddItem(game, "Tutor1", "Tutor");
     tutor->setCheckable(true);
     connect(tutor, &QAction::triggered, this, [this] { Tutor1Click(); });
-    QAction* telepathy = AddItem(game, "Telepathy1", "&Telepathy", QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction* telepathy =
+        AddItem(game, "Telepathy1", "&Telepathy", QKeySequence(Qt::CTRL | Qt::Key_T));
     telepathy->setCheckable(true);
     connect(telepathy, &QAction::triggered, this, [this] { Telepathy1Click(); });
 
@@ -156,7 +156,8 @@ void Tfrmmain::BuildMenus() {
 void Tfrmmain::BindModelMenu(QMenu* menu, const char* modelName) {
     const std::string name = modelName;
     // Rebuilt from the model just before it opens, never while it is open.
-    connect(menu, &QMenu::aboutToShow, this, [this, menu, name] { RebuildModelMenu(menu, name.c_str()); });
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu, name] { RebuildModelMenu(menu, name.c_str()); });
 }
 
 void Tfrmmain::RebuildModelMenu(QMenu* menu, const char* modelName) {
@@ -168,7 +169,8 @@ void Tfrmmain::RebuildModelMenu(QMenu* menu, const char* modelName) {
     if (revision == model.revision && !menu->actions().isEmpty()) {
         // Only the checks may have changed.
         const auto actions = menu->actions();
-        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(model.items.size()); ++i) {
+        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(model.items.size());
+             ++i) {
             actions[i]->setChecked(model.items[static_cast<std::size_t>(i)].checked);
             actions[i]->setEnabled(model.items[static_cast<std::size_t>(i)].enabled);
         }
@@ -226,8 +228,8 @@ void Tfrmmain::UpdateMainMenu() {
 // --- Menu items ----------------------------------------------------------------------------------
 
 bool Tfrmmain::ConfirmLeaveNetworkGame(const std::string& verb) {
-    const bool underWay = gGameMode == kNetworkMode && gGamePhase != kPhaseIdle &&
-                          gGamePhase != kPhaseGameOver;
+    const bool underWay =
+        gGameMode == kNetworkMode && gGamePhase != kPhaseIdle && gGamePhase != kPhaseGameOver;
     if (!underWay) return true;
     const QString text =
         QString("Caution: A network game is in progress, do you want to %1?").arg(verb.c_str());
@@ -353,8 +355,7 @@ void Tfrmmain::SoloStats1Click() {
     QPushButton* reset = box.addButton("Reset", QMessageBox::ResetRole);
     box.setDefaultButton(ok);
     box.exec();
-    ApplySoloStatsResult(box.clickedButton() == reset ? kSoloStatsResultReset
-                                                       : kSoloStatsResultOk);
+    ApplySoloStatsResult(box.clickedButton() == reset ? kSoloStatsResultReset : kSoloStatsResultOk);
 }
 
 void Tfrmmain::ShowScorePad1Click() {

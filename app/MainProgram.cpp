@@ -2,20 +2,20 @@
 
 #include <QMessageBox>
 
-#include "engine/EngineForms.h"
 #include "app/Main.h"
 #include "app/MainMessageBoxes.h"
+#include "engine/EngineForms.h"
 #include "platform/CacheFolder.h"
 #include "platform/ErrorBox.h"
-#include "table/windows/FormBubble.h"
-#include "table/scene/Location.h"
-#include "table/scene/MorwickLocation.h"
+#include "table/PlugIns.h"
 #include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
-#include "table/PlugIns.h"
+#include "table/scene/Location.h"
+#include "table/scene/MorwickLocation.h"
+#include "table/scorepad/statistics.h"
 #include "table/sequencer/SequencerBindings.h"
 #include "table/sequencer/gamehelpers.h"
-#include "table/scorepad/statistics.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 

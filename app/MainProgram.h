@@ -1,7 +1,8 @@
 #pragma once
 // The program's windows and hidden forms, made in their start-up order and freed in reverse:
-// the main window first, then the location, the puppet seats, the overlay panels, the score pad, the bubble
-// windows and the plug-in manager. Each is reached through its global pointer while it lives.
+// the main window first, then the location, the puppet seats, the overlay panels, the score pad,
+// the bubble windows and the plug-in manager. Each is reached through its global pointer while it
+// lives.
 
 #include <filesystem>
 #include <memory>

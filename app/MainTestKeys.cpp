@@ -4,13 +4,13 @@
 
 #include <QApplication>
 
+#include "app/Main.h"
 #include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
-#include "app/Main.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "table/scene/Location.h"
 #include "table/puppets/Players.h"
+#include "table/scene/Location.h"
 #include "table/sequencer/gamehelpers.h"
 
 namespace pallow {
@@ -68,8 +68,8 @@ void Tfrmmain::HandleTestKey(int virtualKey) {
                 case 'A':
                 case 'B':
                     for (Seat seat = 2; seat <= 4; ++seat)
-                        players.SetExpression(seat, virtualKey == 'A' ? kExpressionHappy
-                                                                      : kExpressionSad);
+                        players.SetExpression(
+                            seat, virtualKey == 'A' ? kExpressionHappy : kExpressionSad);
                     break;
                 case 'C':
                 case 'D':

@@ -92,8 +92,7 @@ BidValue HandEngine::GetBidChoice(Seat seat, const TableInput& input, bool& cons
     }
 
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
-    if (solo)
-        helpers.ShowStatus(SeatStatusText(seat, " is bidding..."));
+    if (solo) helpers.ShowStatus(SeatStatusText(seat, " is bidding..."));
     if (!helpers.TimerExpired(0, ComputerChoiceWait())) return kBidNotYet;
     consumed = true;
     return ComputerBid(seat);
@@ -315,8 +314,7 @@ std::uint8_t HandEngine::GetTrumpChoice(Seat seat, const TableInput& input, bool
     }
 
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
-    if (solo)
-        helpers.ShowStatus(SeatStatusText(seat, " is picking trump..."));
+    if (solo) helpers.ShowStatus(SeatStatusText(seat, " is picking trump..."));
     if (!helpers.TimerExpired(0, ComputerChoiceWait())) return kNoSuit;
     consumed = true;
     const int suit = ComputerTrump(seat);

@@ -75,10 +75,17 @@ bool ConvertToDevice(const WaveSound& wave, std::vector<std::uint8_t>& out) {
 
 void SetPan(int channel, int pan) {
     switch (pan) {
-        case kPanLeft: Mix_SetPanning(channel, 255, 0); break;
-        case kPanRight: Mix_SetPanning(channel, 0, 255); break;
-        case kPanCentre: Mix_SetPanning(channel, 255, 255); break;
-        default: break;  // any other code keeps the pan as it was
+        case kPanLeft:
+            Mix_SetPanning(channel, 255, 0);
+            break;
+        case kPanRight:
+            Mix_SetPanning(channel, 0, 255);
+            break;
+        case kPanCentre:
+            Mix_SetPanning(channel, 255, 255);
+            break;
+        default:
+            break;  // any other code keeps the pan as it was
     }
 }
 
@@ -128,7 +135,7 @@ bool LoadDirectSound(int channel, std::span<const std::uint8_t> bytes) {
     const auto wave = ParseWave(bytes, error);
     if (!wave) {
         ShowErrorBox(error == "the sound is not PCM" ? "LoadDirectSound mmioRead error"
-                                                      : "LoadDirectSound mmioOpen error");
+                                                     : "LoadDirectSound mmioOpen error");
         return false;
     }
     Channel& slot = gSoundChannels[channel];

@@ -393,8 +393,7 @@ PlayTactic FollowTacticFor(const FollowFacts& facts, const Hand& cards, const Tr
 
 PlayTactic ChooseFollowTactic(const Hand& cards, const Trick& trick, int situation, int skill,
                               int seat) {
-    return FollowTacticFor(FollowFactsOf(cards, trick, seat), cards, trick, situation, skill,
-                           seat);
+    return FollowTacticFor(FollowFactsOf(cards, trick, seat), cards, trick, situation, skill, seat);
 }
 
 namespace {

@@ -50,9 +50,9 @@ std::uint32_t Draw() { return static_cast<std::uint32_t>(TheGenerator().Next() >
 void SeedRandom(std::uint64_t seed) { TheGenerator().Seed(seed); }
 
 void SeedRandomFromClock() {
-    SeedRandom(static_cast<std::uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^
-        std::chrono::system_clock::now().time_since_epoch().count()));
+    SeedRandom(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                   std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 std::int32_t RandomRange(std::int32_t a, std::int32_t b) {

@@ -72,13 +72,16 @@ PlayRule CurrentPlayRule();
 inline bool PlayRuleAllows(const PlayRule& rule, Card card, bool voidOfLedSuit) {
     if (card == kNoCard) return false;
     switch (rule.kind) {
-        case PlayRule::kAnyCard: return true;
-        case PlayRule::kTrumpOnly: return IsTrump(card);
+        case PlayRule::kAnyCard:
+            return true;
+        case PlayRule::kTrumpOnly:
+            return IsTrump(card);
         case PlayRule::kFollowSuit:
             // Following suit and trumping are always allowed; another card only from a hand void
             // in the led suit.
             return CardSuit(card) == rule.ledSuit || IsTrump(card) || voidOfLedSuit;
-        default: return false;
+        default:
+            return false;
     }
 }
 // The suits whose cards the rule allows, given the suits the hand holds (SuitBitOf of its cards):

@@ -9,12 +9,12 @@
 #include "platform/ResourceModule.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
-#include "table/scene/Location.h"
-#include "table/scene/LocationRect.h"
 #include "table/puppets/NameTable.h"
 #include "table/puppets/PictureCache.h"
 #include "table/puppets/Players.h"
 #include "table/puppets/PuppetNames.h"
+#include "table/scene/Location.h"
+#include "table/scene/LocationRect.h"
 
 namespace pallow {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "rules/Cards.h"
-#include "table/scene/Location.h"
 #include "table/puppets/PuppetFiles.h"
+#include "table/scene/Location.h"
 
 namespace pallow {
 

@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMainWindow>
+#include <QProcess>
 #include <QRect>
 #include <QScreen>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,10 +16,10 @@
 
 #include "engine/EngineForms.h"
 #include "platform/ErrorBox.h"
-#include "table/windows/HelpWindow.h"
-#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
+#include "table/puppets/Players.h"
 #include "table/puppets/PuppetFiles.h"
+#include "table/windows/HelpWindow.h"
 
 namespace pallow {
 
@@ -150,7 +150,8 @@ bool ShowHelpTopic(int topic, const std::filesystem::path& helpFolder) {
         if (from == nullptr || from == &window) {
             from = nullptr;
             for (const QWidget* top : QApplication::topLevelWidgets())
-                if (top->isVisible() && qobject_cast<const QMainWindow*>(top) != nullptr) from = top;
+                if (top->isVisible() && qobject_cast<const QMainWindow*>(top) != nullptr)
+                    from = top;
         }
         if (from != nullptr) {
             const QRect frame = from->frameGeometry();

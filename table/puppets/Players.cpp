@@ -19,10 +19,10 @@
 #include "rules/Phrases.h"
 #include "rules/Random.h"
 #include "rules/StringSource.h"
-#include "table/scene/DibPictures.h"
-#include "table/scene/LocationRect.h"
 #include "table/puppets/NameTable.h"
 #include "table/puppets/PuppetNames.h"
+#include "table/scene/DibPictures.h"
+#include "table/scene/LocationRect.h"
 
 namespace pallow {
 

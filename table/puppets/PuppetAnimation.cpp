@@ -171,8 +171,8 @@ void PlayersForm::DrawNetworkFace(Seat seat) {
     const int h = to.Height();
     if (w <= 0 || h <= 0) return;
     Picture24 framed(w, h, ColorFromRef(r.faceColour));
-    const Rect fit = FitRectCentered(Rect{0, 0, face->Width(), face->Height()}, Rect{0, 0, w, h},
-                                     kFitNeverGrow);
+    const Rect fit =
+        FitRectCentered(Rect{0, 0, face->Width(), face->Height()}, Rect{0, 0, w, h}, kFitNeverGrow);
     // Nearest-pixel stretch of the face into its fitted place.
     const int fw = fit.right - fit.left;
     const int fh = fit.bottom - fit.top;
@@ -527,8 +527,7 @@ std::uint8_t PlayersForm::ExpressionOf(Seat seat) const {
 
 void PlayersForm::TrackPointerWithPuppets(int x, int y, int width, PointerTracking& state) {
     const auto isFree = [this](Seat seat) {
-        return IsSeatActive(seat) && ExpressionOf(seat) == 0 &&
-               !(puppetBusy_ && puppetBusy_(seat));
+        return IsSeatActive(seat) && ExpressionOf(seat) == 0 && !(puppetBusy_ && puppetBusy_(seat));
     };
     const int third = width / 3;
     const Seat candidate = x < third ? kSeatLeft : x < 2 * third ? kSeatAcross : kSeatRight;

@@ -7,9 +7,9 @@
 #include "rules/Phrases.h"
 #include "rules/Random.h"
 #include "rules/TickClock.h"
-#include "table/windows/FormBubble.h"
 #include "table/puppets/Players.h"
 #include "table/scene/SoundEffects.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 

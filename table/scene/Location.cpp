@@ -6,15 +6,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/MessageFormat.h"
+#include "common/ResourceIds.h"
 #include "platform/ErrorBox.h"
 #include "platform/PeFormat.h"
 #include "platform/ResourceModule.h"
 #include "rules/Random.h"
 #include "rules/StringSource.h"
-#include "table/scene/DibPictures.h"
-#include "common/MessageFormat.h"
-#include "common/ResourceIds.h"
 #include "table/ProgramResources.h"
+#include "table/scene/DibPictures.h"
 #include "table/scene/SoundEffects.h"
 #include "table/scene/TableElements.h"
 

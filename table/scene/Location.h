@@ -20,8 +20,8 @@
 #include "platform/ShellFolders.h"
 #include "rules/Cards.h"
 #include "table/scene/LocationRect.h"
-#include "table/windows/MenuModel.h"
 #include "table/scene/Scene.h"
+#include "table/windows/MenuModel.h"
 
 namespace pallow {
 
@@ -30,7 +30,7 @@ class ResourceModule;
 // The puppets of seats 2..4 as the scene draws them (the puppet form implements it). While none
 // is set the table has no puppets.
 class PuppetLayers {
-public:
+  public:
     virtual ~PuppetLayers() = default;
     virtual void DrawPuppetBase(Seat seat) = 0;  // the base picture alone
     virtual void DrawPuppet(Seat seat) = 0;      // the puppet in its current state
@@ -42,7 +42,7 @@ public:
 // The overlay panels as the scene draws them (the panels' form implements it). Each draws only
 // while it is shown; the contract panel always.
 class PanelLayers {
-public:
+  public:
     virtual ~PanelLayers() = default;
     virtual void DrawContractPanel() = 0;
     virtual void DrawScorePanelIfShown() = 0;
@@ -54,7 +54,7 @@ public:
 
 // Switches to a location chosen from the Location menu (the plug-in manager).
 class LocationSwitcher {
-public:
+  public:
     virtual ~LocationSwitcher() = default;
     virtual void SwitchLocation(const std::string& fileName) = 0;
 };
@@ -72,7 +72,7 @@ constexpr int kStatusTextMax = 255;     // characters of StatusText
 constexpr int kStringBufferSize = 255;  // every location string is read into this many characters
 
 class LocationForm final : public TfrmLocation {
-public:
+  public:
     explicit LocationForm(std::filesystem::path programFolder = ProgramFolderPath());
     ~LocationForm() override;
     LocationForm(const LocationForm&) = delete;
@@ -197,7 +197,7 @@ public:
     // The module sound effects are looked up in first; null while no location is loaded.
     const ResourceModule* SoundModule() const { return PlugInModule.get(); }
 
-private:
+  private:
     std::optional<std::string> PlugInString(int id) const;
     bool ChooseListedFile(const std::string& name, std::string& listed) const;
     std::unique_ptr<ResourceModule> OpenListedFile(const std::string& listed,

@@ -8,9 +8,9 @@
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "rules/Scoring.h"
+#include "table/ProgramResources.h"
 #include "table/scene/DibPictures.h"
 #include "table/scene/PanelText.h"
-#include "table/ProgramResources.h"
 
 namespace pallow {
 
@@ -26,8 +26,8 @@ constexpr const char* kWidestShortName = "XXXX";  // names and bids are set to i
 constexpr int kTextRaise = 10;                    // texts stand this far above their anchors
 constexpr int kNameIndent = 3;
 constexpr int kPanelFrameInset = 6;  // the contract panel's drawn frame
-constexpr int kLabelGap = 3;  // between a score label's end and its anchor
-constexpr int kValueGap = 5;  // between the anchor and the score
+constexpr int kLabelGap = 3;         // between a score label's end and its anchor
+constexpr int kValueGap = 5;         // between the anchor and the score
 
 bool IsBidButton(int bid) { return bid == 0 || (bid >= 2 && bid <= 5); }
 bool IsSuit(int suit) { return suit >= 0 && suit <= 3; }

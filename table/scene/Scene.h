@@ -35,7 +35,7 @@ constexpr Rgb ColorFromRgb(std::uint32_t rgb) {
 
 // A 24-bit picture.
 class Picture24 {
-public:
+  public:
     Picture24() = default;
     Picture24(int width, int height, Rgb fill = {});
 
@@ -57,7 +57,7 @@ public:
 
     friend bool operator==(const Picture24&, const Picture24&) = default;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> bytes_;
@@ -66,7 +66,7 @@ private:
 // An 8-bit mask with its palette. Palette entries a bitmap does not define are white, so an
 // index without a colour leaves the target as it is.
 class MaskPicture {
-public:
+  public:
     MaskPicture() = default;
     MaskPicture(int width, int height, std::uint8_t fill = 255);
 
@@ -82,7 +82,7 @@ public:
     std::array<Rgb, 256>& Palette() { return palette_; }
     const std::array<Rgb, 256>& Palette() const { return palette_; }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> indices_;
@@ -130,7 +130,7 @@ void DrawOutline(Picture24& target, const Rect& clip, const Rect& r, Rgb color, 
 // The window the scene is shown in. The main window implements it; the scene hands it every
 // changed rectangle of the back buffer.
 class ScenePresenter {
-public:
+  public:
     virtual ~ScenePresenter() = default;
     // Copy rectangle r (inside the back buffer) of the back buffer to the window at the same place.
     virtual void PresentSceneRect(const Picture24& backBuffer, const Rect& r) = 0;
@@ -145,7 +145,7 @@ using ClipRegion = std::optional<Rect>;
 
 // The two layers of the scene and the back buffer's clip stack.
 class LocationScene {
-public:
+  public:
     Picture24 Background;  // the clean scene: bitmap 127 with the view laid on it
     Picture24 BackBuffer;  // the composed scene
     Picture24 ViewPicture;
@@ -179,7 +179,7 @@ public:
     void SetPresenter(ScenePresenter* presenter) { presenter_ = presenter; }
     ScenePresenter* Presenter() const { return presenter_; }
 
-private:
+  private:
     ClipRegion clip_;
     ScenePresenter* presenter_ = nullptr;
 };

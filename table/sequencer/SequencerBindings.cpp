@@ -7,10 +7,10 @@
 #include "platform/DirectSound.h"
 #include "platform/ResourceModule.h"
 #include "rules/TickClock.h"
-#include "table/scene/DibPictures.h"
-#include "table/windows/FormBubble.h"
 #include "table/ProgramResources.h"
+#include "table/scene/DibPictures.h"
 #include "table/scene/SoundEffects.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 
@@ -32,7 +32,9 @@ Rect PlayersSequencerPuppets::InfoBubbleAnchor(Seat seat) {
     return players_.InfoBubbleAnchor(seat);
 }
 
-bool PlayersSequencerPuppets::SeatHoldsPlayer(Seat seat) { return SeatToNetPlayerIndex(seat) != -1; }
+bool PlayersSequencerPuppets::SeatHoldsPlayer(Seat seat) {
+    return SeatToNetPlayerIndex(seat) != -1;
+}
 
 bool PlayersSequencerPuppets::IsComputerSeat(Seat seat) {
     const int row = SeatToNetPlayerIndex(seat);

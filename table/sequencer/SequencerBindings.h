@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "table/scene/Location.h"
 #include "table/puppets/Players.h"
+#include "table/scene/Location.h"
 #include "table/sequencer/gamehelpers.h"
 
 namespace pallow {

@@ -241,8 +241,8 @@ void GameHelpersForm::StepGesture() {
     const auto seat = static_cast<Seat>(code_ - 2);
     const std::uint64_t now = TickCount();
     if (now < nextStepTime_) return;
-    nextStepTime_ = now + static_cast<std::uint64_t>(gGameDelay != 0 ? RandomRange(8, 21)
-                                                                      : RandomRange(1, 5));
+    nextStepTime_ =
+        now + static_cast<std::uint64_t>(gGameDelay != 0 ? RandomRange(8, 21) : RandomRange(1, 5));
     static constexpr int kPoses[4] = {1, 2, 1, 3};  // pose 3 has no picture: the plain puppet
     if (stepCounter_ >= 0 && stepCounter_ < 4) {
         puppets_.SetPose(seat, kPoses[stepCounter_]);
@@ -357,8 +357,7 @@ void GameHelpersForm::StepGameOver() {
         } else {
             gameOverSpeaker_ = coin ? 2 : 4;
         }
-        if (puppets_.ChatterIfDue(gameOverSpeaker_, gameOverPhrases_[gameOverSpeaker_], 180,
-                                  300)) {
+        if (puppets_.ChatterIfDue(gameOverSpeaker_, gameOverPhrases_[gameOverSpeaker_], 180, 300)) {
             for (Seat s = 2; s <= 4; ++s) puppets_.SetChatterDeadline(s, 200, 380);
         }
     } else if (!IsSoloGame()) {

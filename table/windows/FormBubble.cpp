@@ -198,11 +198,13 @@ namespace {
 std::function<QPoint(QPoint)> gTablePointToScreen;
 }  // namespace
 
-void SetTablePointToScreen(std::function<QPoint(QPoint)> map) { gTablePointToScreen = std::move(map); }
+void SetTablePointToScreen(std::function<QPoint(QPoint)> map) {
+    gTablePointToScreen = std::move(map);
+}
 
 void TfrmBubble::ShowText(int x, int y, std::string_view text, std::uint32_t timeStamp,
                           std::uint8_t style) {
-    const QPoint target = gTablePointToScreen   ? gTablePointToScreen(QPoint(x, y))
+    const QPoint target = gTablePointToScreen      ? gTablePointToScreen(QPoint(x, y))
                           : mainWindow_ != nullptr ? mainWindow_->mapToGlobal(QPoint(x, y))
                                                    : QPoint(x, y);
     const int screenTop = ScreenOf(mainWindow_ != nullptr ? mainWindow_.data() : this).top();

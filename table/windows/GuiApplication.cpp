@@ -1,7 +1,6 @@
 #include "table/windows/GuiApplication.h"
 
 #include <QGuiApplication>
-
 #include <stdexcept>
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "app/LockKeys.h"
-
 #include <gtest/gtest.h>
+
+#include "app/LockKeys.h"
 
 namespace pallow {
 namespace {
@@ -13,8 +13,13 @@ TEST(LockKeysTest, BothLocksMustBeOnAndOtherModifiersDoNotMatter) {
         bool both;
     };
     const Case cases[] = {
-        {0x00, false}, {0x02, false}, {0x10, false}, {0x01, false},
-        {0x12, true},  {0x13, true},  {0x12 | 0x04 | 0x08 | 0x2000, true},
+        {0x00, false},
+        {0x02, false},
+        {0x10, false},
+        {0x01, false},
+        {0x12, true},
+        {0x13, true},
+        {0x12 | 0x04 | 0x08 | 0x2000, true},
     };
     SetLocksOverride(std::nullopt);
     for (const Case& c : cases) EXPECT_EQ(BothLocksOn(c.mask), c.both) << std::hex << c.mask;

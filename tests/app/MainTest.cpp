@@ -2,6 +2,7 @@
 // program folder and a registry of its own.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
-#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -19,15 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineForms.h"
-#include "engine/HandEngine.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
-#include "support/ScenePixels.h"
-#include "platform/ErrorBox.h"
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
 #include "platform/DisplayMode.h"
+#include "platform/ErrorBox.h"
 #include "platform/Registry.h"
-#include "table/ShellFunctions.h"
 #include "prefs/Preferences.h"
 #include "prefs/PreferencesStore.h"
 #include "resources/ProgramResources.h"
@@ -36,8 +34,10 @@
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
 #include "rules/TickClock.h"
-#include "table/scene/Location.h"
+#include "support/ScenePixels.h"
+#include "table/ShellFunctions.h"
 #include "table/puppets/Players.h"
+#include "table/scene/Location.h"
 
 namespace pallow {
 namespace {
@@ -69,8 +69,8 @@ class MainWindowEnvironment : public ::testing::Environment {
     QApplication* app = nullptr;
 };
 
-MainWindowEnvironment* gEnvironment =
-    static_cast<MainWindowEnvironment*>(::testing::AddGlobalTestEnvironment(new MainWindowEnvironment));
+MainWindowEnvironment* gEnvironment = static_cast<MainWindowEnvironment*>(
+    ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment));
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -165,9 +165,11 @@ TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
             main.activateWindow();
             Settle();
         }
-        const auto welcomes = std::count_if(boxes.texts.begin(), boxes.texts.end(), [](const std::string& t) {
-            return t.rfind("Welcome to Zorrin's Pallow!  Because this is the first time", 0) == 0;
-        });
+        const auto welcomes =
+            std::count_if(boxes.texts.begin(), boxes.texts.end(), [](const std::string& t) {
+                return t.rfind("Welcome to Zorrin's Pallow!  Because this is the first time", 0) ==
+                       0;
+            });
         EXPECT_EQ(welcomes, 1);
 
         EXPECT_FALSE(fs::exists(registryFile));
@@ -194,13 +196,20 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsShortcutsAndFixedStates) {
         const char* shortcut;
     };
     const Item items[] = {
-        {"NewsoloGame1", "&New Solo Game", "Ctrl+N"}, {"Close1", "Close", "Ctrl+W"},
-        {"Quit1", "&Quit", "Ctrl+Q"},                 {"Undo1", "Can't Undo", "Ctrl+Z"},
-        {"Copy1", "Copy", "Ctrl+C"},                  {"Preferences1", "Preferences...", "Ctrl+;"},
-        {"Rules1", "&Rules...", "Ctrl+R"},            {"Opponents1", "&Puppets...", "Ctrl+P"},
-        {"ShowScorePad1", "Show Score Pad", "Ctrl+1"}, {"ShowLastTrick1", "Show &Last Trick", "Ctrl+L"},
-        {"Telepathy1", "&Telepathy", "Ctrl+T"},       {"Tutor1", "Tutor", ""},
-        {"Embark1", "&Connect...", ""},               {"ShowVQZQuenbrook1", "Show VordaWorld", ""},
+        {"NewsoloGame1", "&New Solo Game", "Ctrl+N"},
+        {"Close1", "Close", "Ctrl+W"},
+        {"Quit1", "&Quit", "Ctrl+Q"},
+        {"Undo1", "Can't Undo", "Ctrl+Z"},
+        {"Copy1", "Copy", "Ctrl+C"},
+        {"Preferences1", "Preferences...", "Ctrl+;"},
+        {"Rules1", "&Rules...", "Ctrl+R"},
+        {"Opponents1", "&Puppets...", "Ctrl+P"},
+        {"ShowScorePad1", "Show Score Pad", "Ctrl+1"},
+        {"ShowLastTrick1", "Show &Last Trick", "Ctrl+L"},
+        {"Telepathy1", "&Telepathy", "Ctrl+T"},
+        {"Tutor1", "Tutor", ""},
+        {"Embark1", "&Connect...", ""},
+        {"ShowVQZQuenbrook1", "Show VordaWorld", ""},
     };
     for (const Item& item : items) {
         QAction* action = main.Action(item.name);
@@ -220,7 +229,9 @@ TEST_F(MainWindowTest, MenuItemsCarryTheirCaptionsShortcutsAndFixedStates) {
     // A sibling that isn't installed leaves this program running with the box.
     main.Action("QuitandSwitchTo2")->trigger();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("We're sorry, but we could not find the zorrins-cribbage application.\n", 0), 0u)
+    EXPECT_EQ(errors[0].rfind(
+                  "We're sorry, but we could not find the zorrins-cribbage application.\n", 0),
+              0u)
         << errors[0];
     EXPECT_EQ(gLeavingForProgram, 0);
     EXPECT_TRUE(main.isVisible() || !main.TableStarted());
@@ -250,13 +261,14 @@ TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScre
         EXPECT_NE(table.SceneToScreen(QPoint(0, 0)), table.mapToGlobal(QPoint(0, 0)));
         // A press in the black margin above the table's corner is no click on the table.
         {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(table.mapToGlobal(QPoint(1, 1))),
-                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1),
+                              QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&table, &press);
             EXPECT_FALSE(main.HiddenPictureShown());
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1),
-                                QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
+                                QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&table, &release);
         }
 
@@ -309,8 +321,8 @@ class Person {
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(&table, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
         QApplication::sendEvent(&table, &release);
     }
     void Press(int qtKey, const QString& text) {
@@ -360,9 +372,9 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     const Picture24 plain = program.Location().Background();
     QWidget& table = main.Table();
     const auto send = [&](QEvent::Type type, QPoint at, bool post) {
-        auto* event = new QMouseEvent(type, QPointF(at), QPointF(table.mapToGlobal(at)), Qt::LeftButton,
-                                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                      Qt::NoModifier);
+        auto* event = new QMouseEvent(
+            type, QPointF(at), QPointF(table.mapToGlobal(at)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         if (post) {
             QCoreApplication::postEvent(&table, event);
         } else {
@@ -463,10 +475,10 @@ TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
                     puppetsChecked = true;
                     for (Seat seat = 2; seat <= 4; ++seat) {
                         EXPECT_TRUE(players.IsSeatActive(seat)) << seat;
-                        EXPECT_GT(PixelsDifferingInside(location.BackBuffer(),
-                                                        location.Background(),
-                                                        players.BaseRect(seat)),
-                                  0)
+                        EXPECT_GT(
+                            PixelsDifferingInside(location.BackBuffer(), location.Background(),
+                                                  players.BaseRect(seat)),
+                            0)
                             << "the puppet of seat " << seat << " is drawn";
                     }
                 }
@@ -516,14 +528,12 @@ TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
                 person.Click(neutral.x(), neutral.y());
             }
         }
-        ASSERT_EQ(gGamePhase, kPhaseGameOver) << "after " << step << " steps, phase "
-                                              << int(gGamePhase) << " step " << engine.HandStep << " bidder " << int(gBidder)
-                                              << " hands " << hands << " bids " << bidsMade
-                                              << " cards " << cardsPlayed << " finished "
-                                              << frmGameHelpers->IsFinished() << " panel "
-                                              << frmMorwickLocation->IsBidPanelShown()
-                                              << " status " << location.StatusText << " active "
-                                              << main.isActiveWindow();
+        ASSERT_EQ(gGamePhase, kPhaseGameOver)
+            << "after " << step << " steps, phase " << int(gGamePhase) << " step "
+            << engine.HandStep << " bidder " << int(gBidder) << " hands " << hands << " bids "
+            << bidsMade << " cards " << cardsPlayed << " finished " << frmGameHelpers->IsFinished()
+            << " panel " << frmMorwickLocation->IsBidPanelShown() << " status "
+            << location.StatusText << " active " << main.isActiveWindow();
         EXPECT_GE(hands, 1);
         EXPECT_GE(bidsMade, hands);
         EXPECT_GE(cardsPlayed, 6);

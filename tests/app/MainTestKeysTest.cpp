@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineForms.h"
-#include "engine/HandEngine.h"
 #include "app/LockKeys.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
-#include "support/ScenePixels.h"
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
 #include "platform/ErrorBox.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
+#include "support/ScenePixels.h"
+#include "table/puppets/Players.h"
 #include "table/scene/Location.h"
 #include "table/scene/MorwickLocation.h"
-#include "table/puppets/Players.h"
 
 namespace pallow {
 namespace {
@@ -157,12 +157,8 @@ TEST_F(TestKeysTest, WithBothLocksOnKeysMoveThePuppetsAndTheTableButNeverTheGame
         Seat speaker;  // 0: nobody speaks
     };
     const Speech speeches[] = {
-        {{Qt::Key_2}, 2},
-        {{Qt::Key_K}, 0},
-        {{Qt::Key_3}, 4},
-        {{Qt::Key_J, Qt::Key_I}, 0},
-        {{Qt::Key_4}, 2},
-        {{Qt::Key_H}, 4},
+        {{Qt::Key_2}, 2}, {{Qt::Key_K}, 0}, {{Qt::Key_3}, 4}, {{Qt::Key_J, Qt::Key_I}, 0},
+        {{Qt::Key_4}, 2}, {{Qt::Key_H}, 4},
     };
     for (const Speech& s : speeches) {
         std::vector<std::string> before[5];
@@ -178,8 +174,8 @@ TEST_F(TestKeysTest, WithBothLocksOnKeysMoveThePuppetsAndTheTableButNeverTheGame
     }
 
     // A and B set the faces of all three puppets.
-    for (auto [key, expression] : {std::pair{Qt::Key_A, kExpressionHappy},
-                                   std::pair{Qt::Key_B, kExpressionSad}}) {
+    for (auto [key, expression] :
+         {std::pair{Qt::Key_A, kExpressionHappy}, std::pair{Qt::Key_B, kExpressionSad}}) {
         Press(main, key);
         for (Seat seat = 2; seat <= 4; ++seat)
             EXPECT_EQ(players.ExpressionOf(seat), expression) << "seat " << int(seat);

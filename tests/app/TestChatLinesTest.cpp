@@ -1,10 +1,9 @@
-#include "app/TestChatLines.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "app/TestChatLines.h"
 #include "rules/Random.h"
 
 namespace pallow {
@@ -17,8 +16,7 @@ TEST(TestChatLinesTest, EachChatKeySpeaksForItsSeatWithAllFourLines) {
         Seat seat;
         const char* someLine;
     };
-    const Case cases[] = {
-        {'Q', 2, "Cool!"}, {'R', 3, "It's hot in here"}, {'S', 4, "I'm hungry!"}};
+    const Case cases[] = {{'Q', 2, "Cool!"}, {'R', 3, "It's hot in here"}, {'S', 4, "I'm hungry!"}};
     for (const Case& c : cases) {
         std::set<std::string> seen;
         for (int draw = 0; draw < 200; ++draw) {

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         volatile std::uint8_t sink = 0;
         for (std::uint8_t b : wave->samples) sink = sink ^ b;  // touch every sample byte
         (void)sink;
-        if (wave->samples.data() < data || wave->samples.data() + wave->samples.size() > data + size)
+        if (wave->samples.data() < data ||
+            wave->samples.data() + wave->samples.size() > data + size)
             __builtin_trap();
     }
     return 0;

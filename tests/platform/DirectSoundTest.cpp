@@ -45,8 +45,8 @@ std::vector<std::uint8_t> MakeWave(double seconds, std::uint16_t formatTag = kWa
     PutTag(v, "data");
     Put32(v, frames * 2);
     for (std::uint32_t i = 0; i < frames; ++i)
-        Put16(v, static_cast<std::uint16_t>(static_cast<std::int16_t>(
-                     12000 * std::sin(2 * 3.14159265 * 440 * i / rate))));
+        Put16(v, static_cast<std::uint16_t>(
+                     static_cast<std::int16_t>(12000 * std::sin(2 * 3.14159265 * 440 * i / rate))));
     return v;
 }
 
@@ -59,7 +59,10 @@ TEST(WaveFileTest, ParsesPcmAndRefusesMalformedSounds) {
     EXPECT_EQ(wave->sampleRate, 22050u);
     EXPECT_EQ(wave->samples.size(), good.size() - 44);
 
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
     std::vector<Case> bad;
     bad.push_back({"empty", {}});
     bad.push_back({"not RIFF", std::vector<std::uint8_t>(good.begin(), good.begin() + 4)});
@@ -91,10 +94,11 @@ TEST(WaveFileTest, ReadsWithinItsOwnBytesWhateverTheRiffSizeSays) {
 }
 
 class DirectSoundTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed, even outside ctest
-        previous_ = SetErrorBoxHandler([this](const std::string& text) { errors_.push_back(text); });
+        previous_ =
+            SetErrorBoxHandler([this](const std::string& text) { errors_.push_back(text); });
         SetSoundSleepFunction([this](int ms) { slept_ += ms; });
     }
     void TearDown() override {
@@ -177,8 +181,8 @@ TEST_F(DirectSoundTest, TheMixedOutputIsNotSilentWhenASoundPlayed) {
     std::filesystem::remove(file);
     int loudest = 0;
     for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const int sample = static_cast<std::int16_t>(
-            static_cast<std::uint8_t>(raw[i]) | (static_cast<std::uint8_t>(raw[i + 1]) << 8));
+        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                                     (static_cast<std::uint8_t>(raw[i + 1]) << 8));
         loudest = std::max(loudest, std::abs(sample));
     }
     EXPECT_GT(loudest, 5000);

@@ -1,8 +1,8 @@
-#include "platform/DisplayMode.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/DisplayMode.h"
 
 namespace pallow {
 namespace {

@@ -7,15 +7,20 @@ namespace pallow {
 namespace {
 
 class CardsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetGameState(); }
 };
 
 TEST_F(CardsTest, CardQueriesGiveNoneForEmptyAndInvalidValues) {
-    struct Case { int card; int suit; int rank; bool valid; };
+    struct Case {
+        int card;
+        int suit;
+        int rank;
+        bool valid;
+    };
     const Case cases[] = {
-        {-1, -1, -1, true}, {0, 0, 0, true}, {12, 0, 12, true}, {13, 1, 0, true},
-        {38, 2, 12, true}, {51, 3, 12, true}, {52, -1, -1, false}, {-2, -1, -1, false},
+        {-1, -1, -1, true},   {0, 0, 0, true},       {12, 0, 12, true},   {13, 1, 0, true},
+        {38, 2, 12, true},    {51, 3, 12, true},     {52, -1, -1, false}, {-2, -1, -1, false},
         {127, -1, -1, false}, {-128, -1, -1, false},
     };
     for (const Case& c : cases) {
@@ -140,9 +145,9 @@ TEST_F(CardsTest, SeatStepsFoldAnySeatByItsRemainderModFour) {
         int seat, folded, next, previous, partner;
     };
     const Row rows[] = {
-        {1, 1, 2, 4, 3},   {2, 2, 3, 1, 4},     {3, 3, 4, 2, 1},   {4, 4, 1, 3, 2},
-        {0, 4, 1, 3, 2},   {5, 1, 2, 4, 3},     {-1, 3, 4, 2, 1},  {-3, 1, 2, 4, 3},
-        {-6, 2, 3, 1, 4},  {200, 4, 1, 3, 2},   {255, 3, 4, 2, 1}, {2147483647, 3, 4, 2, 1},
+        {1, 1, 2, 4, 3},  {2, 2, 3, 1, 4},   {3, 3, 4, 2, 1},   {4, 4, 1, 3, 2},
+        {0, 4, 1, 3, 2},  {5, 1, 2, 4, 3},   {-1, 3, 4, 2, 1},  {-3, 1, 2, 4, 3},
+        {-6, 2, 3, 1, 4}, {200, 4, 1, 3, 2}, {255, 3, 4, 2, 1}, {2147483647, 3, 4, 2, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.seat);

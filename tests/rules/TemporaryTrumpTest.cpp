@@ -8,7 +8,7 @@ namespace pallow {
 namespace {
 
 class TemporaryTrumpTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         SeedRandom(11);

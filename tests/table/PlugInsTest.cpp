@@ -2,17 +2,17 @@
 
 #include <set>
 
-#include "table/scene/LocationFixture.h"
-#include "table/puppets/PuppetFixture.h"
 #include "TableTestSupport.h"
 #include "net/NetGameState.h"
 #include "net/NetPlayers.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "table/scene/Location.h"
+#include "table/PlugIns.h"
 #include "table/puppets/PictureCache.h"
 #include "table/puppets/Players.h"
-#include "table/PlugIns.h"
+#include "table/puppets/PuppetFixture.h"
+#include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 
 namespace pallow {
 namespace {

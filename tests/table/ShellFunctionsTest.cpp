@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "table/scene/LocationFixture.h"
-#include "table/puppets/PuppetFixture.h"
 #include "TableTestSupport.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
-#include "table/windows/HelpWindow.h"
-#include "table/puppets/Players.h"
 #include "table/PlugIns.h"
 #include "table/ShellFunctions.h"
+#include "table/puppets/Players.h"
+#include "table/puppets/PuppetFixture.h"
+#include "table/scene/LocationFixture.h"
+#include "table/windows/HelpWindow.h"
 
 namespace pallow {
 namespace {

@@ -15,7 +15,7 @@ namespace pallow::testing {
 
 // The main window as a picture: every rectangle the scene shows is copied into it.
 class WindowImage : public ScenePresenter {
-public:
+  public:
     Picture24 window;
     int width = 0;
     int widthSettings = 0;
@@ -44,7 +44,7 @@ inline ::testing::AssertionResult WindowShowsTheTable(const WindowImage& window,
 
 // Collects the texts of error boxes while it lives.
 class ErrorBoxes {
-public:
+  public:
     ErrorBoxes() {
         previous_ = SetErrorBoxHandler([this](const std::string& text) { texts.push_back(text); });
     }
@@ -54,7 +54,7 @@ public:
 
     std::vector<std::string> texts;
 
-private:
+  private:
     ErrorBoxHandler previous_;
 };
 

@@ -18,7 +18,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 int Stride(int width, int bitsPerPixel) { return ((width * bitsPerPixel + 31) / 32) * 4; }
 
 std::vector<std::uint8_t> Headers(int width, int height, int bitsPerPixel, int paletteEntries) {
-    const std::uint32_t imageBytes = static_cast<std::uint32_t>(Stride(width, bitsPerPixel) * height);
+    const std::uint32_t imageBytes =
+        static_cast<std::uint32_t>(Stride(width, bitsPerPixel) * height);
     const std::uint32_t offBits = 14 + 40 + 4 * static_cast<std::uint32_t>(paletteEntries);
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> Headers(int width, int height, int bitsPerPixel, int p
 
 void WriteFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     // Closed before the check, so a failure to flush the last bytes is reported too.
     file.close();
     if (!file) throw std::runtime_error("cannot write " + path);
@@ -77,7 +79,8 @@ void WriteBmp8(const IndexedImage& image, const std::string& path) {
         throw std::runtime_error("inconsistent 8-bit picture for " + path);
     }
     for (std::uint8_t index : image.pixels) {
-        if (index >= image.palette.size()) throw std::runtime_error("palette index out of range in " + path);
+        if (index >= image.palette.size())
+            throw std::runtime_error("palette index out of range in " + path);
     }
     std::vector<std::uint8_t> out = Headers(w, h, 8, static_cast<int>(image.palette.size()));
     for (QRgb c : image.palette) {
@@ -97,12 +100,13 @@ void WriteBmp8(const IndexedImage& image, const std::string& path) {
 
 void WriteBmp24(const QImage& image, const std::string& path) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    WriteBmp24Rows(rgb.width(), rgb.height(), path, [&](int x, int y, std::vector<std::uint8_t>& out) {
-        const std::uint8_t* p = rgb.constScanLine(y) + 3 * x;
-        out.push_back(p[2]);
-        out.push_back(p[1]);
-        out.push_back(p[0]);
-    });
+    WriteBmp24Rows(rgb.width(), rgb.height(), path,
+                   [&](int x, int y, std::vector<std::uint8_t>& out) {
+                       const std::uint8_t* p = rgb.constScanLine(y) + 3 * x;
+                       out.push_back(p[2]);
+                       out.push_back(p[1]);
+                       out.push_back(p[0]);
+                   });
 }
 
 void WriteBmp24Straight(const QImage& image, const std::string& path) {

@@ -3,7 +3,6 @@
 // bottom-up rows padded to four bytes.
 
 #include <QImage>
-
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -79,10 +79,18 @@ QPainterPath CardDiamond() {
 QPainterPath CardSymbol(int suit) {
     QPainterPath unit;
     switch (suit) {
-        case 0: unit = CardSpade(); break;
-        case 1: unit = CardHeart(); break;
-        case 2: unit = CardClub(); break;
-        default: unit = CardDiamond(); break;
+        case 0:
+            unit = CardSpade();
+            break;
+        case 1:
+            unit = CardHeart();
+            break;
+        case 2:
+            unit = CardClub();
+            break;
+        default:
+            unit = CardDiamond();
+            break;
     }
     unit.setFillRule(Qt::WindingFill);
     return unit.simplified();
@@ -152,10 +160,14 @@ QPainterPath PanelDiamond() {
 
 QPainterPath PanelSymbol(int suit) {
     switch (suit) {
-        case 0: return PanelSpade();
-        case 1: return PanelHeart();
-        case 2: return PanelClub();
-        default: return PanelDiamond();
+        case 0:
+            return PanelSpade();
+        case 1:
+            return PanelHeart();
+        case 2:
+            return PanelClub();
+        default:
+            return PanelDiamond();
     }
 }
 

@@ -11,9 +11,9 @@ namespace {
 
 constexpr int kWidth = 46;
 constexpr int kHeight = 52;
-constexpr double kCx = 20.0;           // the candle's axis
-constexpr double kDishY = 44.0;        // middle of the dish
-constexpr double kCandleTop = 22.0;    // the candle's top, where the flame stands
+constexpr double kCx = 20.0;         // the candle's axis
+constexpr double kDishY = 44.0;      // middle of the dish
+constexpr double kCandleTop = 22.0;  // the candle's top, where the flame stands
 
 struct FlameShape {
     double height;
@@ -110,7 +110,8 @@ QImage DrawChamberstick(int frame) {
         const double h = flame.height * scale;
         const double w = flame.width * scale;
         f.moveTo(kCx + flame.lean * scale, base - h);
-        f.cubicTo(kCx + w * 0.5 + flame.lean * 0.4, base - h * 0.6, kCx + w, base - h * 0.15, kCx, base);
+        f.cubicTo(kCx + w * 0.5 + flame.lean * 0.4, base - h * 0.6, kCx + w, base - h * 0.15, kCx,
+                  base);
         f.cubicTo(kCx - w, base - h * 0.15, kCx - w * 0.5 + flame.lean * 0.4, base - h * 0.6,
                   kCx + flame.lean * scale, base - h);
         return f;

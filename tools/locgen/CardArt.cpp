@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -220,7 +219,8 @@ QImage DrawGlyph(const CardPlacement& placement, const QRect& box, const QPainte
     return image;
 }
 
-QPainterPath RankPath(int rank, const QFont& font, QPointF centre, double capHeight, double maxWidth) {
+QPainterPath RankPath(int rank, const QFont& font, QPointF centre, double capHeight,
+                      double maxWidth) {
     QFont f(font);
     f.setPixelSize(200);
     const double cap = TextPath(f, "H").boundingRect().height();
@@ -233,8 +233,8 @@ QPainterPath RankPath(int rank, const QFont& font, QPointF centre, double capHei
         zero.translate(one.boundingRect().right() + gap - zero.boundingRect().left(), 0);
         path = one.united(zero);
     } else {
-        static const char* const kLabels[] = {"2", "3", "4", "5", "6", "7", "8", "9",
-                                              "10", "J", "Q", "K", "A"};
+        static const char* const kLabels[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                              "9", "10", "J", "Q", "K", "A"};
         path = TextPath(f, kLabels[std::clamp(rank, 0, kRankCount - 1)]);
     }
     const QRectF b = path.boundingRect();
@@ -275,7 +275,8 @@ QImage DrawDeck(QSizeF card, int thickness) {
                      static_cast<int>(std::ceil(card.height() + thickness + side + 3)));
     QImage image = Transparent(size);
     QPainterPath all = CardOutline(card).translated(side, side);
-    for (int i = 1; i <= thickness; ++i) all = all.united(CardOutline(card).translated(side, side + i));
+    for (int i = 1; i <= thickness; ++i)
+        all = all.united(CardOutline(card).translated(side, side + i));
     PaintShadow(image, all);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

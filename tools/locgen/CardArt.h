@@ -36,7 +36,8 @@ QImage DrawGlyph(const CardPlacement& placement, const QRect& box, const QPainte
 // Rank outlines in card coordinates, centred on a point with the given cap height; "10" is set
 // tight and squeezed to maxWidth when needed. Ranks 0..12 are 2..10, J, Q, K, A.
 constexpr int kRankCount = 13;
-QPainterPath RankPath(int rank, const QFont& font, QPointF centre, double capHeight, double maxWidth);
+QPainterPath RankPath(int rank, const QFont& font, QPointF centre, double capHeight,
+                      double maxWidth);
 QColor RankInk();
 
 // A squared pile of face-down cards in a box of the given size, turned by a small angle; the

@@ -1,18 +1,19 @@
 #include "tools/locgen/LayoutCheck.h"
 
-#include "tools/locgen/RoomArt.h"
-#include "tools/locgen/SceneLayout.h"
-#include "tools/locgen/SpriteIds.h"
-
 #include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "tools/locgen/RoomArt.h"
+#include "tools/locgen/SceneLayout.h"
+#include "tools/locgen/SpriteIds.h"
+
 namespace pallow::locgen {
 
 std::vector<int> RequiredRectIds() {
-    std::vector<int> ids = {kHandOrigin, kHandStep, kDeckPlace, kBannerAnchor, kAmbientPlace,
-                            kHandSuitTop, kHandRankTop, kViewCorner, kDeckSprite, kHandFace, kCardBack};
+    std::vector<int> ids = {kHandOrigin,   kHandStep,    kDeckPlace,   kBannerAnchor,
+                            kAmbientPlace, kHandSuitTop, kHandRankTop, kViewCorner,
+                            kDeckSprite,   kHandFace,    kCardBack};
     for (int f = 0; f < 3; ++f) ids.push_back(kAmbientSprite + f);
     for (int i = 0; i < 4; ++i) ids.push_back(kHandSuit + i);
     for (int i = 0; i < 13; ++i) ids.push_back(kHandRank + i);
@@ -67,7 +68,8 @@ std::map<int, Rect> CheckLayout(const std::map<int, std::string>& script,
         if (it == script.end() || it->second.empty()) {
             problems.push_back(what + " (string " + std::to_string(id) + ") is missing");
         } else if (it->second.size() > 254) {
-            problems.push_back(what + " (string " + std::to_string(id) + ") is longer than 254 bytes");
+            problems.push_back(what + " (string " + std::to_string(id) +
+                               ") is longer than 254 bytes");
         }
     };
     stringOk(kLocationName, "the location's name");
@@ -88,15 +90,17 @@ std::map<int, Rect> CheckLayout(const std::map<int, std::string>& script,
         elements.push_back({"pile " + std::to_string(pos), layout.Pile(pos), true});
         for (int n = 1; n <= kMaxTricksShown; ++n) {
             if (!layout.Pile(pos).Contains(layout.PileCount(pos, n))) {
-                problems.push_back("the count " + std::to_string(n) + " of pile " + std::to_string(pos) +
-                                   " lies outside the pile, so the pile's own repaint would not show it");
+                problems.push_back(
+                    "the count " + std::to_string(n) + " of pile " + std::to_string(pos) +
+                    " lies outside the pile, so the pile's own repaint would not show it");
             }
         }
     }
     elements.push_back({"ambient element", layout.Ambient(), true});
     elements.push_back({"deck", layout.Deck(), true});
     // Hand cards are drawn in front of the puppets, so they may reach into their areas.
-    for (int s = 0; s < 6; ++s) elements.push_back({"hand slot " + std::to_string(s), layout.HandSlot(s), false});
+    for (int s = 0; s < 6; ++s)
+        elements.push_back({"hand slot " + std::to_string(s), layout.HandSlot(s), false});
 
     const int gap = layout.Get(kHandStep).left - layout.Get(kHandFace).Width();
     if (gap < 3) {

@@ -3,11 +3,11 @@
 // and the elements the table draws fit the scene, keep clear of each other and of the
 // opponents' puppets.
 
-#include "tools/locgen/LocationScript.h"
-
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tools/locgen/LocationScript.h"
 
 namespace pallow::locgen {
 

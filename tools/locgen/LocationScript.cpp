@@ -13,8 +13,9 @@ namespace {
 // A small reader of the resource script: enough of its syntax for string tables, skipping
 // everything else a statement at a time.
 class ScriptReader {
-public:
-    ScriptReader(std::string text, std::string path) : text_(std::move(text)), path_(std::move(path)) {}
+  public:
+    ScriptReader(std::string text, std::string path)
+        : text_(std::move(text)), path_(std::move(path)) {}
 
     std::map<int, std::string> Read() {
         std::map<int, std::string> entries;
@@ -45,14 +46,16 @@ public:
         return entries;
     }
 
-private:
+  private:
     [[noreturn]] void Fail(const std::string& what) const {
         int line = 1;
         for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i) line += text_[i] == '\n';
         throw std::runtime_error(path_ + ":" + std::to_string(line) + ": " + what);
     }
 
-    bool StartsWith(const char* word) const { return text_.compare(pos_, std::strlen(word), word) == 0; }
+    bool StartsWith(const char* word) const {
+        return text_.compare(pos_, std::strlen(word), word) == 0;
+    }
 
     void SkipBlanks() {
         while (pos_ < text_.size()) {

@@ -1,13 +1,13 @@
 #include "tools/locgen/LocationSprites.h"
 
-#include "tools/locgen/CardArt.h"
-#include "tools/locgen/CandleArt.h"
-#include "tools/locgen/SpriteIds.h"
-#include "tools/artkit/SuitShapes.h"
-
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tools/artkit/SuitShapes.h"
+#include "tools/locgen/CandleArt.h"
+#include "tools/locgen/CardArt.h"
+#include "tools/locgen/SpriteIds.h"
 
 namespace pallow::locgen {
 
@@ -74,7 +74,8 @@ QRect SharedBox(const CardPlacement& placement, const std::vector<QPainterPath>&
 }
 
 void RequireInside(const QRect& box, const QSize& face, const std::string& what) {
-    if (box.left() < 0 || box.top() < 0 || box.right() >= face.width() || box.bottom() >= face.height()) {
+    if (box.left() < 0 || box.top() < 0 || box.right() >= face.width() ||
+        box.bottom() >= face.height()) {
         throw std::runtime_error(what + " glyphs reach outside their card face");
     }
 }
@@ -138,7 +139,8 @@ LocationSprites BuildSprites(const QFont& rankFont) {
     // Won-trick piles with their count chips in the pile's free corner, inside the pile's
     // rectangle so that a pile's own repaint shows its count.
     for (int pos = 1; pos <= 4; ++pos) {
-        sheet.Add(PileSprite(pos), DrawTrickPile(kPileBox, kPileCard, kPileAngle[pos], 0x5A3u * pos));
+        sheet.Add(PileSprite(pos),
+                  DrawTrickPile(kPileBox, kPileCard, kPileAngle[pos], 0x5A3u * pos));
         for (int n = 1; n <= kMaxTricksShown; ++n) {
             sheet.Add(PileCountBase(pos) + n, DrawCountChip(kChipDiameter, n, rankFont));
         }
@@ -157,7 +159,8 @@ LocationSprites BuildSprites(const QFont& rankFont) {
     // sheet's top row; ours never do, and the check keeps it so.
     for (int n = 1; n <= kMaxTricksShown; ++n) {
         if (sheet.RectOf(PileCountBase(4) + n).top == 0) {
-            throw std::runtime_error("a count chip of the right seat starts at the sheet's top row");
+            throw std::runtime_error(
+                "a count chip of the right seat starts at the sheet's top row");
         }
     }
     return out;

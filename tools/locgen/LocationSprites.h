@@ -3,12 +3,11 @@
 // follow from the drawing: the sprites' own places in the sheet and the offsets of the glyphs
 // on their faces and of the count chips on their piles.
 
+#include <QFont>
+#include <map>
+
 #include "tools/locgen/LocationScript.h"
 #include "tools/locgen/SpriteSheet.h"
-
-#include <QFont>
-
-#include <map>
 
 namespace pallow::locgen {
 

@@ -1,9 +1,9 @@
 #include "tools/locgen/Preview.h"
 
-#include "tools/locgen/SpriteIds.h"
-
 #include <QFontMetrics>
 #include <QPainter>
+
+#include "tools/locgen/SpriteIds.h"
 
 namespace pallow::locgen {
 
@@ -21,8 +21,9 @@ void CompositeSprite(QImage& target, const QImage& sheet, const artkit::IndexedI
             if (m == 255) continue;
             const long double k = (255 - m) * (1.0L / 255);
             const auto blend = [k](int t, int s) { return static_cast<int>(t + (s - t) * k); };
-            dst[tx] = qRgb(blend(qRed(dst[tx]), qRed(src[x])), blend(qGreen(dst[tx]), qGreen(src[x])),
-                           blend(qBlue(dst[tx]), qBlue(src[x])));
+            dst[tx] =
+                qRgb(blend(qRed(dst[tx]), qRed(src[x])), blend(qGreen(dst[tx]), qGreen(src[x])),
+                     blend(qBlue(dst[tx]), qBlue(src[x])));
         }
     }
 }
@@ -49,7 +50,8 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
     for (int pos : {1, 4, 2, 3}) {
         if (tricksWon[pos] < 1) continue;
         draw(PileSprite(pos), corner(layout.Pile(pos)));
-        draw(layout.CountSprite(pos, tricksWon[pos]), corner(layout.PileCount(pos, tricksWon[pos])));
+        draw(layout.CountSprite(pos, tricksWon[pos]),
+             corner(layout.PileCount(pos, tricksWon[pos])));
     }
 
     // A full trick: the ten shows how a two-figure rank reads at trick size.
@@ -72,8 +74,8 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
             p.drawRect(a.left, a.top, a.Width() - 1, a.Height() - 1);
         // The program's panels at their usual places: contract, bid, trump and score.
         p.setPen(QPen(QColor(255, 220, 0, 170), 1, Qt::DotLine));
-        for (const QRect& r : {QRect(111, 305, 82, 49), QRect(250, 231, 111, 102), QRect(259, 224, 90, 90),
-                               QRect(424, 1, 194, 53)}) {
+        for (const QRect& r : {QRect(111, 305, 82, 49), QRect(250, 231, 111, 102),
+                               QRect(259, 224, 90, 90), QRect(424, 1, 194, 53)}) {
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
     }
@@ -99,8 +101,9 @@ QImage ComposePreview(const QImage& view, const QImage& sheet, const artkit::Ind
         const Rect r = layout.HandSlot(2);
         p.setPen(QPen(QColor(0, 0, 255), 4));
         p.setBrush(Qt::NoBrush);
-        p.drawPolyline(QPolygon({QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
-                                 QPoint(r.left, r.bottom), QPoint(r.left, r.top)}));
+        p.drawPolyline(
+            QPolygon({QPoint(r.left, r.top), QPoint(r.right, r.top), QPoint(r.right, r.bottom),
+                      QPoint(r.left, r.bottom), QPoint(r.left, r.top)}));
     }
     // The status banner: yellow box, black frame, text in the canvas font.
     {

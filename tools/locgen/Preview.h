@@ -2,11 +2,11 @@
 // A picture of the whole table in play, composed from the location's own pictures and
 // rectangles with the program's blend, to judge the location before the program shows it.
 
-#include "tools/artkit/BmpFile.h"
-#include "tools/locgen/SceneLayout.h"
-
 #include <QFont>
 #include <QImage>
+
+#include "tools/artkit/BmpFile.h"
+#include "tools/locgen/SceneLayout.h"
 
 namespace pallow::locgen {
 

@@ -1,15 +1,14 @@
 #include "tools/locgen/RoomArt.h"
 
-#include "tools/locgen/Textures.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "tools/locgen/Textures.h"
 
 namespace pallow::locgen {
 
@@ -43,7 +42,8 @@ Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 Rgb operator*(Rgb a, double k) { return {a.r * k, a.g * k, a.b * k}; }
 
 QColor Shade(const QColor& c, double k) {
-    return QColor::fromRgbF(std::clamp(c.redF() * k, 0.0, 1.0), std::clamp(c.greenF() * k, 0.0, 1.0),
+    return QColor::fromRgbF(std::clamp(c.redF() * k, 0.0, 1.0),
+                            std::clamp(c.greenF() * k, 0.0, 1.0),
                             std::clamp(c.blueF() * k, 0.0, 1.0));
 }
 
@@ -88,7 +88,8 @@ std::vector<unsigned char> Coverage(const QPainterPath& shape) {
     }
     std::vector<unsigned char> out(static_cast<std::size_t>(kSceneWidth) * kSceneHeight);
     for (int y = 0; y < kSceneHeight; ++y) {
-        std::copy_n(mask.constScanLine(y), kSceneWidth, out.data() + static_cast<std::size_t>(y) * kSceneWidth);
+        std::copy_n(mask.constScanLine(y), kSceneWidth,
+                    out.data() + static_cast<std::size_t>(y) * kSceneWidth);
     }
     return out;
 }
@@ -136,7 +137,8 @@ QColor WallAlbedo(int x, int y) {
     const int board = (x + kStile / 2) / kPanelPitch;
     if (y < kCorniceBottom) {
         // Cornice: a moulding catching light on its rounded lip.
-        const double profile[kCorniceBottom] = {0.55, 0.7, 1.15, 1.3, 1.0, 0.75, 0.6, 0.9, 1.1, 0.5};
+        const double profile[kCorniceBottom] = {0.55, 0.7, 1.15, 1.3, 1.0,
+                                                0.75, 0.6, 0.9,  1.1, 0.5};
         return Shade(OakAt(y * 0.6, x, kOakDark, 7), profile[y]);
     }
     if (y >= kFloorTop) {
@@ -184,7 +186,8 @@ QColor RailAlbedo(int x, int y) {
     RailCoordinates(x + 0.5, y + 0.5, across, along);
     const double t = std::clamp(across / kRailWidth, 0.0, 1.0);
     const double crown = std::exp(-std::pow((t - 0.32) / 0.22, 2));
-    const double shade = 0.55 + 0.45 * std::sin(t * M_PI * 0.95 + 0.08) + 0.5 * crown - 0.25 * t * t;
+    const double shade =
+        0.55 + 0.45 * std::sin(t * M_PI * 0.95 + 0.08) + 0.5 * crown - 0.25 * t * t;
     return Shade(OakAt(across * 1.5, along, kRailWood, 500), shade);
 }
 
@@ -370,9 +373,10 @@ QImage DrawRoom(RoomLight light, const RoomItems& items) {
             const double onFelt = felt[i] / 255.0;
             QColor c = onTable < 1 ? WallAlbedo(x, y) : QColor();
             if (onTable > 0) {
-                const QColor top = onFelt >= 1   ? FeltAlbedo(x, y)
-                                   : onFelt <= 0 ? RailAlbedo(x, y)
-                                                 : QColor(mix(RailAlbedo(x, y), FeltAlbedo(x, y), onFelt));
+                const QColor top = onFelt >= 1 ? FeltAlbedo(x, y)
+                                   : onFelt <= 0
+                                       ? RailAlbedo(x, y)
+                                       : QColor(mix(RailAlbedo(x, y), FeltAlbedo(x, y), onFelt));
                 c = onTable >= 1 ? top : QColor(mix(c, top, onTable));
             }
             row[x] = c.rgb();
@@ -392,7 +396,9 @@ QImage DrawRoom(RoomLight light, const RoomItems& items) {
             const double t = table[static_cast<std::size_t>(y) * kSceneWidth + x] / 255.0;
             const Rgb l = LightAt(light, x + 0.5, y + 0.5, true, items) * t +
                           LightAt(light, x + 0.5, y + 0.5, false, items) * (1 - t);
-            const auto ch = [](int v, double k) { return std::clamp(static_cast<int>(v * k + 0.5), 0, 255); };
+            const auto ch = [](int v, double k) {
+                return std::clamp(static_cast<int>(v * k + 0.5), 0, 255);
+            };
             dst[x] = qRgb(ch(qRed(src[x]), l.r), ch(qGreen(src[x]), l.g), ch(qBlue(src[x]), l.b));
         }
     }

@@ -1,15 +1,16 @@
 #include "tools/locgen/SceneLayout.h"
 
-#include "tools/locgen/SpriteIds.h"
-
 #include <stdexcept>
 #include <string>
+
+#include "tools/locgen/SpriteIds.h"
 
 namespace pallow::locgen {
 
 Rect SceneLayout::Get(int id) const {
     const auto it = rects_.find(id);
-    if (it == rects_.end()) throw std::runtime_error("rectangle " + std::to_string(id) + " is missing");
+    if (it == rects_.end())
+        throw std::runtime_error("rectangle " + std::to_string(id) + " is missing");
     return it->second;
 }
 
@@ -41,8 +42,10 @@ QPoint SceneLayout::TrickGlyph(int position, int glyphSprite, int offsetId) cons
     const Rect card = TrickCard(position);
     const Rect glyph = Get(glyphSprite);
     const Rect o = Get(offsetId);
-    const int x = o.left == 1000 ? card.left + (card.Width() - glyph.Width()) / 2 : card.left + o.left;
-    const int y = o.top == 1000 ? card.top + (card.Height() - glyph.Height()) / 2 : card.top + o.top;
+    const int x =
+        o.left == 1000 ? card.left + (card.Width() - glyph.Width()) / 2 : card.left + o.left;
+    const int y =
+        o.top == 1000 ? card.top + (card.Height() - glyph.Height()) / 2 : card.top + o.top;
     return QPoint(x, y);
 }
 

@@ -24,7 +24,7 @@ constexpr int TrickPlace(int position) { return 507 + 3 * position; }       // 5
 constexpr int TrickSuitOffset(int position) { return 508 + 3 * position; }  // 511, 514, 517, 520
 constexpr int TrickRankOffset(int position) { return 509 + 3 * position; }  // 512, 515, 518, 521
 constexpr int TrickFace(int position) { return 590 + 20 * position; }       // 610, 630, 650, 670
-constexpr int TrickSuit(int position) { return TrickFace(position) + 1; }  // + suit
+constexpr int TrickSuit(int position) { return TrickFace(position) + 1; }   // + suit
 constexpr int TrickRank(int position) { return 595 + 20 * position; }       // + rank
 constexpr int PileSprite(int position) { return 589 + 20 * position; }      // 609, 629, 649, 669
 

@@ -18,9 +18,8 @@ void SpriteSheet::Add(int id, const QImage& image) {
 void SpriteSheet::Pack() {
     std::vector<int> order;
     for (const auto& [id, image] : images_) order.push_back(id);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return images_.at(a).height() > images_.at(b).height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return images_.at(a).height() > images_.at(b).height(); });
     rects_.clear();
     int x = 1;
     int y = 1;  // row 0 stays empty: a rectangle whose top is 0 means something else to one look-up
@@ -43,9 +42,9 @@ void SpriteSheet::Validate() const {
     const Rect sheet{0, 0, width_, height_};
     for (const auto& [id, r] : rects_) {
         if (r.Width() <= 0 || r.Height() <= 0 || !sheet.Contains(r)) {
-            throw std::runtime_error("sprite " + std::to_string(id) + " at " + FormatLocationRect(r) +
-                                     " lies outside the sheet of " + std::to_string(width_) + " x " +
-                                     std::to_string(height_));
+            throw std::runtime_error("sprite " + std::to_string(id) + " at " +
+                                     FormatLocationRect(r) + " lies outside the sheet of " +
+                                     std::to_string(width_) + " x " + std::to_string(height_));
         }
     }
     for (auto a = rects_.begin(); a != rects_.end(); ++a) {
@@ -100,14 +99,15 @@ QImage SpriteSheet::Colour() const {
 }
 
 artkit::IndexedImage SpriteSheet::Mask() const {
-    artkit::IndexedImage mask{width_, height_,
-                              std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_, 255),
-                              artkit::MaskPalette()};
+    artkit::IndexedImage mask{
+        width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_, 255),
+        artkit::MaskPalette()};
     for (const auto& [id, r] : rects_) {
         const QImage& image = images_.at(id);
         for (int y = 0; y < image.height(); ++y) {
             const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            std::uint8_t* dst = mask.pixels.data() + static_cast<std::size_t>(r.top + y) * width_ + r.left;
+            std::uint8_t* dst =
+                mask.pixels.data() + static_cast<std::size_t>(r.top + y) * width_ + r.left;
             for (int x = 0; x < image.width(); ++x) {
                 QRgb c;
                 SplitPixel(src[x], c, dst[x]);

@@ -3,18 +3,17 @@
 // rectangle the program looks up by id. The mask holds 255 - alpha, so with the grey palette
 // index 0 is opaque, greys are partly transparent and 255 is fully transparent.
 
-#include "tools/artkit/BmpFile.h"
-#include "tools/locgen/LocationScript.h"
-
 #include <QImage>
-
 #include <map>
 #include <vector>
+
+#include "tools/artkit/BmpFile.h"
+#include "tools/locgen/LocationScript.h"
 
 namespace pallow::locgen {
 
 class SpriteSheet {
-public:
+  public:
     explicit SpriteSheet(int width) : width_(width) {}
 
     // Adds a sprite (any format with alpha); its place is settled by Pack. Throws on a second
@@ -37,7 +36,7 @@ public:
     QImage Colour() const;
     artkit::IndexedImage Mask() const;
 
-private:
+  private:
     int width_;
     int height_ = 0;
     std::map<int, QImage> images_;  // premultiplied ARGB

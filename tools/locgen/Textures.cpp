@@ -1,9 +1,9 @@
 #include "tools/locgen/Textures.h"
 
-#include "tools/locgen/Noise.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "tools/locgen/Noise.h"
 
 namespace pallow::locgen {
 
@@ -11,12 +11,14 @@ namespace {
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t,
+                            a.greenF() + (b.greenF() - a.greenF()) * t,
                             a.blueF() + (b.blueF() - a.blueF()) * t);
 }
 
 QColor Scale(const QColor& c, double k) {
-    return QColor::fromRgbF(std::clamp(c.redF() * k, 0.0, 1.0), std::clamp(c.greenF() * k, 0.0, 1.0),
+    return QColor::fromRgbF(std::clamp(c.redF() * k, 0.0, 1.0),
+                            std::clamp(c.greenF() * k, 0.0, 1.0),
                             std::clamp(c.blueF() * k, 0.0, 1.0));
 }
 
@@ -35,7 +37,8 @@ QColor OakAt(double u, double v, const WoodTone& tone, std::uint32_t seed) {
     const double fleck = ray > 0.72 ? (ray - 0.72) * 1.6 : 0.0;
     const double shade = 0.12 + rings * 0.62 + pores - fleck * 0.5;
     QColor c = Mix(tone.light, tone.dark, shade);
-    const double grainNoise = 0.94 + 0.12 * HashNoise(static_cast<int>(u * 2), static_cast<int>(v * 0.25), seed + 5);
+    const double grainNoise =
+        0.94 + 0.12 * HashNoise(static_cast<int>(u * 2), static_cast<int>(v * 0.25), seed + 5);
     return Scale(c, grainNoise);
 }
 

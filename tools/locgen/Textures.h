@@ -2,7 +2,6 @@
 // Surface textures painted pixel by pixel: oak with its grain and rays, and baize.
 
 #include <QColor>
-
 #include <cstdint>
 
 namespace pallow::locgen {

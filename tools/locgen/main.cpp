@@ -6,6 +6,17 @@
 //
 // Exits with 1 and a message on any problem, so a broken layout stops the build.
 
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "tools/artkit/BmpFile.h"
 #include "tools/locgen/CandleArt.h"
 #include "tools/locgen/LayoutCheck.h"
@@ -15,18 +26,6 @@
 #include "tools/locgen/RoomArt.h"
 #include "tools/locgen/SceneLayout.h"
 #include "tools/locgen/SpriteIds.h"
-
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QGuiApplication>
-
-#include <cstdio>
-#include <exception>
-#include <fstream>
-#include <map>
-#include <stdexcept>
-#include <string>
-#include <vector>
 
 namespace pallow::locgen {
 namespace {
@@ -42,23 +41,31 @@ Options ParseOptions(const QStringList& args) {
     Options o;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
-        if (i + 1 >= args.size()) throw std::runtime_error("option " + a.toStdString() + " needs a value");
+        if (i + 1 >= args.size())
+            throw std::runtime_error("option " + a.toStdString() + " needs a value");
         const std::string value = args[++i].toStdString();
-        if (a == "--script") o.script = value;
-        else if (a == "--fonts") o.fonts = value;
-        else if (a == "--out") o.out = value;
-        else if (a == "--preview") o.preview = value;
-        else throw std::runtime_error("unknown option " + a.toStdString());
+        if (a == "--script")
+            o.script = value;
+        else if (a == "--fonts")
+            o.fonts = value;
+        else if (a == "--out")
+            o.out = value;
+        else if (a == "--preview")
+            o.preview = value;
+        else
+            throw std::runtime_error("unknown option " + a.toStdString());
     }
     if (o.script.empty() || o.fonts.empty() || o.out.empty()) {
-        throw std::runtime_error("usage: locgen --script FILE.rc --fonts DIR --out DIR [--preview DIR]");
+        throw std::runtime_error(
+            "usage: locgen --script FILE.rc --fonts DIR --out DIR [--preview DIR]");
     }
     return o;
 }
 
 QFont LoadFont(const std::string& file) {
     const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    const QStringList families =
+        id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty()) throw std::runtime_error("cannot load the font " + file);
     QFont font(families.front());
     font.setStyleStrategy(QFont::NoFontMerging);
@@ -75,13 +82,15 @@ void WriteTextFile(const std::string& text, const std::string& path) {
 }
 
 void SavePng(const QImage& image, const std::string& path) {
-    if (!image.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
+    if (!image.save(QString::fromStdString(path), "PNG"))
+        throw std::runtime_error("cannot write " + path);
 }
 
 QImage MaskAsImage(const artkit::IndexedImage& mask) {
     QImage image(mask.width, mask.height, QImage::Format_Grayscale8);
     for (int y = 0; y < mask.height; ++y) {
-        std::copy_n(mask.pixels.data() + static_cast<std::size_t>(y) * mask.width, mask.width, image.scanLine(y));
+        std::copy_n(mask.pixels.data() + static_cast<std::size_t>(y) * mask.width, mask.width,
+                    image.scanLine(y));
     }
     return image;
 }
@@ -122,9 +131,10 @@ int Run(const Options& o) {
     for (const auto& [id, r] : sprites.rects) generated[id] = FormatLocationRect(r);
     const std::string whole =
         ReadScriptText(o.script) + "\n" +
-        StringTableText(generated,
-                        "Added by locgen: where each sprite lies in the sheet, and the offsets of the glyphs\n"
-                        "on the card faces and of the counts on the piles, which follow from the art.");
+        StringTableText(
+            generated,
+            "Added by locgen: where each sprite lies in the sheet, and the offsets of the glyphs\n"
+            "on the card faces and of the counts on the piles, which follow from the art.");
     WriteTextFile(whole, o.out + "/Location.rc");
 
     if (!o.preview.empty()) {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/Main.h"
 #include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
-#include "app/Main.h"
 #include "platform/DirectSound.h"
 #include "prefs/Preferences.h"
 #include "rules/ComputerSeats.h"
@@ -13,14 +13,14 @@
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
+#include "table/PlugIns.h"
+#include "table/puppets/Players.h"
 #include "table/scene/Location.h"
 #include "table/scene/MorwickLocation.h"
-#include "table/puppets/Players.h"
-#include "table/PlugIns.h"
+#include "table/scorepad/statistics.h"
 #include "table/sequencer/ReactionTables.h"
 #include "table/sequencer/SequencerBindings.h"
 #include "table/sequencer/gamehelpers.h"
-#include "table/scorepad/statistics.h"
 
 namespace pallow {
 
@@ -76,9 +76,8 @@ class HeadlessTable {
         players.SetPanels(&panels);
         // No button is ever held, and a blocking presentation's sleep passes on the fake clock.
         stage.SetSleep([](int ms) {
-            AdvanceFakeTickClock(static_cast<std::uint64_t>(ms > 0 ? ms : 0) * kTicksPerSecond /
-                                     1000 +
-                                 1);
+            AdvanceFakeTickClock(
+                static_cast<std::uint64_t>(ms > 0 ? ms : 0) * kTicksPerSecond / 1000 + 1);
         });
         frmGameHelpers = &helpers;
         players.SetPuppetBusyQuery([this](Seat seat) { return helpers.IsPuppetBusy(seat); });
@@ -181,8 +180,7 @@ class Player {
     // One beat of the main window's timer.
     void Tick() {
         try {
-            AnimateAmbientScenery(gGamePhase == kPhasePlay &&
-                                  engine_.HandStep == kPlayStepEndHand);
+            AnimateAmbientScenery(gGamePhase == kPhasePlay && engine_.HandStep == kPlayStepEndHand);
         } catch (const LocationError&) {
             // The location has no ambient element: the scenery stays still.
         }
@@ -190,8 +188,7 @@ class Player {
         table_.helpers.StepSequence();
     }
     void Click(const TableInput& press) {
-        if (!engine_.StepGame(press) && gGamePhase != kPhaseIdle &&
-            gGamePhase != kPhaseGameOver)
+        if (!engine_.StepGame(press) && gGamePhase != kPhaseIdle && gGamePhase != kPhaseGameOver)
             engine_.ClickOnAmbient(press);
         engine_.StepGame(TableInput::Release(press.x, press.y));
         table_.helpers.StepSequence();
@@ -230,7 +227,8 @@ void PlayUntilGameOver(HeadlessTable& table, HandEngine& engine, WholeGameResult
             engine.HandStep == kPlayStepEndHand)
             result.finalTable = table.location.BackBuffer();
 
-        if (ready && gGamePhase == kPhaseBidding && gBidder == 1 && table.panels.IsBidPanelShown()) {
+        if (ready && gGamePhase == kPhaseBidding && gBidder == 1 &&
+            table.panels.IsBidPanelShown()) {
             const BidValue bid = LocalBid();
             player.Press(bid == kBidPass ? kKeyPass : static_cast<std::uint8_t>(kKeyZero + bid));
             ++result.bids;
@@ -249,8 +247,7 @@ void PlayUntilGameOver(HeadlessTable& table, HandEngine& engine, WholeGameResult
                    engine.HandStep == kPlayStepChooseCard) {
             const int slot = ComputerPlaySeat1();
             const std::optional<TableInput> click =
-                slot >= 0 && slot < kHandSize ? PointOnOwnCard(table.location, slot)
-                                              : std::nullopt;
+                slot >= 0 && slot < kHandSize ? PointOnOwnCard(table.location, slot) : std::nullopt;
             if (!click) {
                 result.failure = "the local seat's card can't be clicked";
                 return;
@@ -307,7 +304,8 @@ WholeGameResult PlayWholeSoloGame(const fs::path& location, const std::vector<st
                 break;
             }
         }
-        if (result.failure.empty() && table.location.LoadLocation(location.filename().string()) != 0)
+        if (result.failure.empty() &&
+            table.location.LoadLocation(location.filename().string()) != 0)
             result.failure = "can't load " + location.filename().string();
         if (result.failure.empty()) {
             table.location.SetOwnCardsShown(true);

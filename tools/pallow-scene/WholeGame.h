@@ -13,10 +13,10 @@
 namespace pallow {
 
 struct WholeGameResult {
-    bool over = false;         // the game reached the game-over phase within the step limit
-    Picture24 finalTable;      // the table at the end of the last hand: its piles and final score
-    std::string finalStatus;   // the status line once the game is over
-    std::string failure;       // why the game could not be played to the end (empty: none)
+    bool over = false;        // the game reached the game-over phase within the step limit
+    Picture24 finalTable;     // the table at the end of the last hand: its piles and final score
+    std::string finalStatus;  // the status line once the game is over
+    std::string failure;      // why the game could not be played to the end (empty: none)
     int hands = 0;
     int steps = 0;
     int bids = 0;

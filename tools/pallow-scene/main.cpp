@@ -21,19 +21,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ErrorBox.h"
 #include "prefs/PlugInSettings.h"
+#include "resources/ProgramResources.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
-#include "resources/ProgramResources.h"
+#include "table/puppets/Players.h"
 #include "table/scene/Location.h"
 #include "table/scene/MorwickLocation.h"
-#include "table/puppets/Players.h"
 #include "tools/pallow-scene/WholeGame.h"
-#include <vector>
 
 namespace {
 
@@ -49,12 +49,12 @@ int Usage() {
 
 // The window the scene would be shown in: it only keeps the width.
 class SceneWindow : public ScenePresenter {
-public:
-  void PresentSceneRect(const Picture24&, const Rect&) override {}
-  int ClientWidth() const override { return width_; }
-  void SetClientWidth(int width) override { width_ = width; }
+  public:
+    void PresentSceneRect(const Picture24&, const Rect&) override {}
+    int ClientWidth() const override { return width_; }
+    void SetClientWidth(int width) override { width_ = width; }
 
-private:
+  private:
     int width_ = 0;
 };
 
@@ -172,11 +172,12 @@ int PlayToEnd(int argc, char** argv, const std::string& location, std::vector<st
         std::fprintf(stderr, "pallow-scene: can't write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: %dx%d, seed %llu: %d hands, %d bids, %d trumps named, %d cards played by "
-                "the local seat in %d steps; %s\n",
-                out.c_str(), game.finalTable.Width(), game.finalTable.Height(),
-                static_cast<unsigned long long>(seed), game.hands, game.bids, game.trumps,
-                game.cards, game.steps, game.finalStatus.c_str());
+    std::printf(
+        "%s: %dx%d, seed %llu: %d hands, %d bids, %d trumps named, %d cards played by "
+        "the local seat in %d steps; %s\n",
+        out.c_str(), game.finalTable.Width(), game.finalTable.Height(),
+        static_cast<unsigned long long>(seed), game.hands, game.bids, game.trumps, game.cards,
+        game.steps, game.finalStatus.c_str());
     return 0;
 }
 
@@ -260,7 +261,8 @@ int main(int argc, char** argv) {
         if (!puppets.empty()) {
             gGamePhase = kPhasePlay;
             for (Seat seat = 2; seat <= 4; ++seat) {
-                if (players.LoadSeatPuppet(seat, puppets[static_cast<std::size_t>(seat - 2)]) != 0) {
+                if (players.LoadSeatPuppet(seat, puppets[static_cast<std::size_t>(seat - 2)]) !=
+                    0) {
                     std::fprintf(stderr, "pallow-scene: can't load %s\n",
                                  puppets[static_cast<std::size_t>(seat - 2)].c_str());
                     return 1;

@@ -61,7 +61,8 @@ void CheckPanel(const PanelPictures& pictures, const std::vector<QRect>& buttons
 void WritePanel(const PanelPictures& pictures, const std::filesystem::path& out,
                 const std::string& stem) {
     artkit::WriteBmp24Straight(pictures.normal, (out / (stem + ".bmp")).string());
-    if (!pictures.lit.isNull()) artkit::WriteBmp24Straight(pictures.lit, (out / (stem + "_lit.bmp")).string());
+    if (!pictures.lit.isNull())
+        artkit::WriteBmp24Straight(pictures.lit, (out / (stem + "_lit.bmp")).string());
     artkit::WriteBmp8(MaskOf(pictures.normal), (out / (stem + "_mask.bmp")).string());
 }
 
@@ -134,9 +135,10 @@ int main(int argc, char** argv) {
         std::vector<QImage> icons;
         for (int s = 0; s < 4; ++s) {
             icons.push_back(DrawSuitIcon(s));
-            artkit::WriteBmp24Straight(icons.back(),
-                       (std::filesystem::path(out) / (std::string("icon_") + suitNames[s] + ".bmp"))
-                           .string());
+            artkit::WriteBmp24Straight(
+                icons.back(),
+                (std::filesystem::path(out) / (std::string("icon_") + suitNames[s] + ".bmp"))
+                    .string());
         }
 
         const PanelPictures score = DrawScorePanel(layout, panelFonts);

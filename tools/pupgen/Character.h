@@ -3,7 +3,6 @@
 // shared drawing code gives it. Read from the puppet's Puppet.ini.
 
 #include <QColor>
-
 #include <string>
 #include <vector>
 
@@ -27,17 +26,17 @@ struct Look {
     Outfit outfit_style = Outfit::kSuit;
     Accessory accessory = Accessory::kNone;
     Gesture gesture = Gesture::kWave;
-    bool lashes = false;      // lashes on the lids
-    bool wrinkles = false;    // laughter lines of an older face
+    bool lashes = false;    // lashes on the lids
+    bool wrinkles = false;  // laughter lines of an older face
     bool freckles = false;
-    double nose = 1.0;        // nose size, 1 = ordinary
+    double nose = 1.0;  // nose size, 1 = ordinary
 };
 
 struct Character {
-    std::string file_name;     // the part of pla<name>.dll, blanks written as "_"
-    std::string short_name;    // string 50500
-    std::string display_name;  // string 50501
-    std::string gender;        // string 50510: "female", "male" or "private"
+    std::string file_name;                 // the part of pla<name>.dll, blanks written as "_"
+    std::string short_name;                // string 50500
+    std::string display_name;              // string 50501
+    std::string gender;                    // string 50510: "female", "male" or "private"
     std::vector<std::string> description;  // strings 30000, 30001, ...
     Look look;
 };

@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 
 namespace pallow::pupgen {
@@ -46,7 +45,7 @@ QColor Lit(const QColor& c, int percent) { return c.lighter(percent); }
 QColor Shade(const QColor& c, int percent) { return c.darker(percent); }
 
 class FigurePainter {
-public:
+  public:
     FigurePainter(QPainter& p, const Look& look, const FigureState& state, const FigureFrame& frame)
         : p_(p), k_(look), s_(state), f_(frame) {
         t_ = frame.turn;
@@ -81,7 +80,7 @@ public:
         p_.restore();
     }
 
-private:
+  private:
     // ---- body ----
 
     QPainterPath TorsoPath() const {
@@ -89,18 +88,23 @@ private:
         const double sx = -6 * t_;
         QPainterPath path;
         path.moveTo(sx - 24, kShoulderY - 10);
-        path.cubicTo(sx - 52, kShoulderY - 4, sx - kTorsoHalf + 8, kShoulderY, sx - kTorsoHalf + 2, kShoulderY + 28);
-        path.cubicTo(sx - kTorsoHalf - 2, kShoulderY + 60, sx - kTorsoHalf - 6, kShoulderY + 100, sx - kTorsoHalf - 6, b);
+        path.cubicTo(sx - 52, kShoulderY - 4, sx - kTorsoHalf + 8, kShoulderY, sx - kTorsoHalf + 2,
+                     kShoulderY + 28);
+        path.cubicTo(sx - kTorsoHalf - 2, kShoulderY + 60, sx - kTorsoHalf - 6, kShoulderY + 100,
+                     sx - kTorsoHalf - 6, b);
         path.lineTo(sx + kTorsoHalf + 6, b);
-        path.cubicTo(sx + kTorsoHalf + 6, kShoulderY + 100, sx + kTorsoHalf + 2, kShoulderY + 60, sx + kTorsoHalf - 2, kShoulderY + 28);
-        path.cubicTo(sx + kTorsoHalf - 8, kShoulderY, sx + 52, kShoulderY - 4, sx + 24, kShoulderY - 10);
+        path.cubicTo(sx + kTorsoHalf + 6, kShoulderY + 100, sx + kTorsoHalf + 2, kShoulderY + 60,
+                     sx + kTorsoHalf - 2, kShoulderY + 28);
+        path.cubicTo(sx + kTorsoHalf - 8, kShoulderY, sx + 52, kShoulderY - 4, sx + 24,
+                     kShoulderY - 10);
         path.closeSubpath();
         return path;
     }
 
     QColor SleeveColour() const {
         // Checked shirt sleeves under overalls, navy sleeves on a striped jersey.
-        const bool second = k_.outfit_style == Outfit::kOveralls || k_.outfit_style == Outfit::kStripes;
+        const bool second =
+            k_.outfit_style == Outfit::kOveralls || k_.outfit_style == Outfit::kStripes;
         return second ? k_.outfit2 : k_.outfit;
     }
 
@@ -162,7 +166,8 @@ private:
                 p_.drawPath(collarL);
                 p_.drawPath(collarR);
                 p_.setBrush(k_.accent);
-                for (int i = 0; i < 4; ++i) p_.drawEllipse(QPointF(sx + 20, kShoulderY + 34 + i * 30), 4.5, 4.5);
+                for (int i = 0; i < 4; ++i)
+                    p_.drawEllipse(QPointF(sx + 20, kShoulderY + 34 + i * 30), 4.5, 4.5);
                 break;
             }
             case Outfit::kSuit: {
@@ -249,7 +254,8 @@ private:
                 // The rolled collar and a ribbed knit.
                 p_.setPen(Stroke(Shade(k_.outfit, 125), 1.6));
                 for (double x = -100; x < 100; x += 9) {
-                    p_.drawLine(QPointF(sx + x, kShoulderY + 14), QPointF(sx + x * 1.05, f_.bottom + 10));
+                    p_.drawLine(QPointF(sx + x, kShoulderY + 14),
+                                QPointF(sx + x * 1.05, f_.bottom + 10));
                 }
                 p_.setPen(Outline());
                 p_.setBrush(Lit(k_.outfit, 115));
@@ -263,10 +269,13 @@ private:
             case Outfit::kOveralls: {
                 // Checked shirt under a denim bib with straps.
                 p_.setPen(Stroke(Shade(k_.outfit2, 135), 3));
-                for (double x = -120; x < 120; x += 16) p_.drawLine(QPointF(sx + x, kShoulderY - 20), QPointF(sx + x, f_.bottom + 10));
-                for (double y = kShoulderY - 12; y < f_.bottom + 10; y += 16) p_.drawLine(QPointF(-140, y), QPointF(140, y));
+                for (double x = -120; x < 120; x += 16)
+                    p_.drawLine(QPointF(sx + x, kShoulderY - 20), QPointF(sx + x, f_.bottom + 10));
+                for (double y = kShoulderY - 12; y < f_.bottom + 10; y += 16)
+                    p_.drawLine(QPointF(-140, y), QPointF(140, y));
                 p_.setPen(Stroke(Lit(k_.outfit2, 125), 1.4));
-                for (double x = -112; x < 120; x += 16) p_.drawLine(QPointF(sx + x, kShoulderY - 20), QPointF(sx + x, f_.bottom + 10));
+                for (double x = -112; x < 120; x += 16)
+                    p_.drawLine(QPointF(sx + x, kShoulderY - 20), QPointF(sx + x, f_.bottom + 10));
                 p_.setPen(Outline());
                 p_.setBrush(Qt::NoBrush);
                 p_.drawPath(torso);
@@ -286,7 +295,8 @@ private:
                 denim.setColorAt(0, Lit(k_.outfit, 105));
                 denim.setColorAt(1, Shade(k_.outfit, 110));
                 p_.setBrush(denim);
-                p_.drawRoundedRect(QRectF(sx - 46, kShoulderY + 52, 92, f_.bottom - kShoulderY), 6, 6);
+                p_.drawRoundedRect(QRectF(sx - 46, kShoulderY + 52, 92, f_.bottom - kShoulderY), 6,
+                                   6);
                 p_.drawRect(QRectF(sx - 56, kShoulderY + 6, 13, 58));
                 p_.drawRect(QRectF(sx + 43, kShoulderY + 6, 13, 58));
                 p_.setBrush(k_.accent);
@@ -313,7 +323,8 @@ private:
                 p_.drawChord(QRectF(sx - 30, kShoulderY - 22, 30, 40), 180 * 16, 180 * 16);
                 p_.drawChord(QRectF(sx, kShoulderY - 22, 30, 40), 180 * 16, 180 * 16);
                 p_.setBrush(Shade(k_.outfit2, 112));
-                for (int i = 0; i < 4; ++i) p_.drawEllipse(QPointF(sx, kShoulderY + 30 + i * 26), 3.2, 3.2);
+                for (int i = 0; i < 4; ++i)
+                    p_.drawEllipse(QPointF(sx, kShoulderY + 30 + i * 26), 3.2, 3.2);
                 break;
             }
         }
@@ -435,7 +446,9 @@ private:
         }
     }
 
-    QPointF Shoulder(bool far) const { return QPointF(-6 * t_ + (far ? 1 : -1) * (kTorsoHalf - 14), kShoulderY + 24); }
+    QPointF Shoulder(bool far) const {
+        return QPointF(-6 * t_ + (far ? 1 : -1) * (kTorsoHalf - 14), kShoulderY + 24);
+    }
     QPointF NearElbow() const { return QPointF(-6 * t_ - kTorsoHalf - 2, tableY_ - 4); }
     QPointF FarElbow() const { return QPointF(-6 * t_ + kTorsoHalf + 2, tableY_ - 16); }
 
@@ -447,9 +460,11 @@ private:
         const double w = 19;
         const double dir = far ? 1 : -1;
         arm.moveTo(shoulder + QPointF(-dir * 8, -14));
-        arm.cubicTo(shoulder + QPointF(dir * 22, -16), elbow + QPointF(dir * w + dir * 2, -30), elbow + QPointF(dir * w, 0));
+        arm.cubicTo(shoulder + QPointF(dir * 22, -16), elbow + QPointF(dir * w + dir * 2, -30),
+                    elbow + QPointF(dir * w, 0));
         arm.quadTo(elbow + QPointF(0, w + 2), elbow + QPointF(-dir * w, 2));
-        arm.cubicTo(elbow + QPointF(-dir * w, -30), shoulder + QPointF(-dir * 12, 30), shoulder + QPointF(-dir * 14, 10));
+        arm.cubicTo(elbow + QPointF(-dir * w, -30), shoulder + QPointF(-dir * 12, 30),
+                    shoulder + QPointF(-dir * 14, 10));
         arm.closeSubpath();
         QLinearGradient g(0, kShoulderY, 0, tableY_);
         g.setColorAt(0, Lit(SleeveColour(), 104));
@@ -556,7 +571,9 @@ private:
             p_.setBrush(Shade(k_.cheek, 140));
             const double fx[] = {-34, -28, -24, -31, 22, 28, 33, 26};
             const double fy[] = {80, 77, 83, 86, 80, 77, 83, 86};
-            for (int i = 0; i < 8; ++i) p_.drawEllipse(QPointF(cx_ + fx[i] * (fx[i] > 0 ? 1 - 0.2 * t_ : 1), fy[i]), 1.5, 1.5);
+            for (int i = 0; i < 8; ++i)
+                p_.drawEllipse(QPointF(cx_ + fx[i] * (fx[i] > 0 ? 1 - 0.2 * t_ : 1), fy[i]), 1.5,
+                               1.5);
         }
         if (k_.wrinkles) {
             p_.setPen(Stroke(Shade(k_.skin, 122), 1.5));
@@ -591,7 +608,8 @@ private:
         double lift = 0, inner = 0;
         if (s_.mood == Mood::kPleased) lift = -6;
         if (s_.mood == Mood::kDispleased) inner = 7;
-        const double thick = k_.beard_style == BeardStyle::kFull || k_.hair_style == HairStyle::kCurls ? 5 : 4;
+        const double thick =
+            k_.beard_style == BeardStyle::kFull || k_.hair_style == HairStyle::kCurls ? 5 : 4;
         p_.setPen(Stroke(k_.brows, thick));
         p_.setBrush(Qt::NoBrush);
         for (bool far : {false, true}) {
@@ -635,8 +653,10 @@ private:
             if (k_.lashes) {
                 p_.setPen(Stroke(kOutline, 2));
                 const double dir = far ? 1 : -1;
-                p_.drawLine(QPointF(c.x() + dir * w, c.y() + 1), QPointF(c.x() + dir * (w + 4), c.y() - 2));
-                p_.drawLine(QPointF(c.x() + dir * (w - 5), c.y() + 4.5), QPointF(c.x() + dir * (w - 3), c.y() + 9));
+                p_.drawLine(QPointF(c.x() + dir * w, c.y() + 1),
+                            QPointF(c.x() + dir * (w + 4), c.y() - 2));
+                p_.drawLine(QPointF(c.x() + dir * (w - 5), c.y() + 4.5),
+                            QPointF(c.x() + dir * (w - 3), c.y() + 9));
                 p_.drawLine(QPointF(c.x(), c.y() + 5.5), QPointF(c.x(), c.y() + 10));
             }
             return;
@@ -771,7 +791,8 @@ private:
 
     // ---- hair, beard, glasses, hats ----
 
-    void Strands(const QPainterPath& clip, const QColor& colour, double y0, double y1, double step) {
+    void Strands(const QPainterPath& clip, const QColor& colour, double y0, double y1,
+                 double step) {
         p_.save();
         p_.setClipPath(clip);
         p_.setPen(Stroke(colour, 1.6));
@@ -812,15 +833,18 @@ private:
             }
             case HairStyle::kCurls: {
                 QPainterPath puff;
-                const double cs[][3] = {{-58, 40, 18}, {-50, 16, 20}, {-30, -2, 22}, {0, -10, 24}, {30, -2, 22},
-                                        {50, 16, 20}, {58, 40, 18}, {-60, 64, 15}, {60, 64, 15}, {0, 20, 40}};
+                const double cs[][3] = {{-58, 40, 18}, {-50, 16, 20}, {-30, -2, 22}, {0, -10, 24},
+                                        {30, -2, 22},  {50, 16, 20},  {58, 40, 18},  {-60, 64, 15},
+                                        {60, 64, 15},  {0, 20, 40}};
                 for (const auto& c : cs) puff.addEllipse(QPointF(c[0], c[1]), c[2], c[2]);
                 puff = puff.simplified();
                 p_.drawPath(puff);
                 p_.setPen(Stroke(Lit(k_.hair, 150), 1.6));
                 p_.setBrush(Qt::NoBrush);
                 for (const auto& c : cs) {
-                    if (c[2] < 30) p_.drawArc(QRectF(c[0] - c[2] * 0.5, c[1] - c[2] * 0.5, c[2], c[2]), 60 * 16, 110 * 16);
+                    if (c[2] < 30)
+                        p_.drawArc(QRectF(c[0] - c[2] * 0.5, c[1] - c[2] * 0.5, c[2], c[2]),
+                                   60 * 16, 110 * 16);
                 }
                 break;
             }
@@ -854,11 +878,13 @@ private:
                 for (int i = 1; i <= 3; ++i) {
                     QPainterPath w;
                     w.moveTo(cx_ + 2, 26);
-                    w.cubicTo(-14 - i * 8, 18 + i, -kHeadHalf + 10 - i, 30 + i * 6, -kHeadHalf + 2, 48 + i * 4);
+                    w.cubicTo(-14 - i * 8, 18 + i, -kHeadHalf + 10 - i, 30 + i * 6, -kHeadHalf + 2,
+                              48 + i * 4);
                     p_.drawPath(w);
                     QPainterPath v;
                     v.moveTo(cx_ + 2, 26);
-                    v.cubicTo(14 + i * 8, 18 + i, kHeadHalf - 10 + i, 30 + i * 6, kHeadHalf - 2, 48 + i * 4);
+                    v.cubicTo(14 + i * 8, 18 + i, kHeadHalf - 10 + i, 30 + i * 6, kHeadHalf - 2,
+                              48 + i * 4);
                     p_.drawPath(v);
                 }
                 break;
@@ -1028,7 +1054,8 @@ private:
                 QPainterPath half;
                 half.moveTo(r.left(), r.top());
                 half.lineTo(r.right(), r.top());
-                half.arcTo(QRectF(r.left(), r.top() - r.height() / 2, r.width(), r.height()), 0, -180);
+                half.arcTo(QRectF(r.left(), r.top() - r.height() / 2, r.width(), r.height()), 0,
+                           -180);
                 half.closeSubpath();
                 p_.drawPath(half);
             }
@@ -1049,7 +1076,8 @@ private:
         }
         // Bridge and the arm back to the near ear.
         p_.setBrush(Qt::NoBrush);
-        const double bridgeY = a.top() + (k_.glasses_style == GlassesStyle::kHalfMoon ? 2 : a.height() * 0.4);
+        const double bridgeY =
+            a.top() + (k_.glasses_style == GlassesStyle::kHalfMoon ? 2 : a.height() * 0.4);
         QPainterPath bridge;
         bridge.moveTo(a.right(), bridgeY);
         bridge.quadTo((a.right() + b.left()) / 2, bridgeY - 5, b.left(), bridgeY);
@@ -1136,14 +1164,17 @@ private:
                 // Weave.
                 p_.setPen(Stroke(Shade(straw, 118), 1.4));
                 p_.setBrush(Qt::NoBrush);
-                for (double x = -36; x <= 36; x += 9) p_.drawLine(QPointF(x, -12 + std::abs(x) * 0.3), QPointF(x * 1.05, 20));
-                for (double r = 56; r <= 84; r += 9) p_.drawArc(QRectF(-r, 35 - r * 0.16, 2 * r, r * 0.32), 180 * 16, 180 * 16);
+                for (double x = -36; x <= 36; x += 9)
+                    p_.drawLine(QPointF(x, -12 + std::abs(x) * 0.3), QPointF(x * 1.05, 20));
+                for (double r = 56; r <= 84; r += 9)
+                    p_.drawArc(QRectF(-r, 35 - r * 0.16, 2 * r, r * 0.32), 180 * 16, 180 * 16);
                 // A stalk of wheat in the band.
                 p_.setPen(Stroke(QColor(196, 150, 60), 2));
                 p_.drawLine(QPointF(30, 30), QPointF(52, -6));
                 p_.setBrush(QColor(220, 176, 80));
                 p_.setPen(Outline(1.4));
-                for (int i = 0; i < 4; ++i) p_.drawEllipse(QPointF(48 - i * 3.5 + 3, -2 + i * 6 - 4), 3, 5);
+                for (int i = 0; i < 4; ++i)
+                    p_.drawEllipse(QPointF(48 - i * 3.5 + 3, -2 + i * 6 - 4), 3, 5);
                 break;
             }
         }
@@ -1160,7 +1191,8 @@ private:
 
 }  // namespace
 
-void DrawFigure(QPainter& painter, const Look& look, const FigureState& state, const FigureFrame& frame) {
+void DrawFigure(QPainter& painter, const Look& look, const FigureState& state,
+                const FigureFrame& frame) {
     FigurePainter(painter, look, state, frame).Draw();
 }
 

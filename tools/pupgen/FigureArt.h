@@ -3,11 +3,11 @@
 // hair, hat and accessories, in one state (eyes, mouth, mood, gesture pose). All six characters
 // share this code; their Look says how each one differs.
 
-#include "tools/pupgen/Character.h"
-
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
+
+#include "tools/pupgen/Character.h"
 
 namespace pallow::pupgen {
 
@@ -31,7 +31,8 @@ struct FigureFrame {
     double bottom = 0;  // figure y of the picture's lower edge: the body runs to it
 };
 
-void DrawFigure(QPainter& painter, const Look& look, const FigureState& state, const FigureFrame& frame);
+void DrawFigure(QPainter& painter, const Look& look, const FigureState& state,
+                const FigureFrame& frame);
 
 // The head (without hat) in figure units, for the info hit area and the bubble anchor.
 QRectF HeadBox();

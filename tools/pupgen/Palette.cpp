@@ -40,7 +40,8 @@ void SharedPalette::Build() {
     for (const auto& [colour, count] : histogram_) entries.push_back({Rgb(colour), count});
     if (entries.empty()) throw std::runtime_error("a view without any visible pixel");
     // Deterministic order whatever the hash map did.
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.rgb < b.rgb; });
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.rgb < b.rgb; });
 
     struct Box {
         std::size_t begin, end;
@@ -57,7 +58,8 @@ void SharedPalette::Build() {
             weight += entries[i].count;
         }
         axis = 0;
-        for (int c = 1; c < 3; ++c) if (hi[c] - lo[c] > hi[axis] - lo[axis]) axis = c;
+        for (int c = 1; c < 3; ++c)
+            if (hi[c] - lo[c] > hi[axis] - lo[axis]) axis = c;
         // Big boxes of many pixels are split first.
         return static_cast<double>(hi[axis] - lo[axis]) * std::sqrt(static_cast<double>(weight));
     };
@@ -77,9 +79,11 @@ void SharedPalette::Build() {
         }
         if (bestBox == boxes.size()) break;
         Box b = boxes[bestBox];
-        std::sort(entries.begin() + b.begin, entries.begin() + b.end, [&](const Entry& x, const Entry& y) {
-            return x.rgb[bestAxis] != y.rgb[bestAxis] ? x.rgb[bestAxis] < y.rgb[bestAxis] : x.rgb < y.rgb;
-        });
+        std::sort(entries.begin() + b.begin, entries.begin() + b.end,
+                  [&](const Entry& x, const Entry& y) {
+                      return x.rgb[bestAxis] != y.rgb[bestAxis] ? x.rgb[bestAxis] < y.rgb[bestAxis]
+                                                                : x.rgb < y.rgb;
+                  });
         std::uint64_t total = 0;
         for (std::size_t i = b.begin; i < b.end; ++i) total += entries[i].count;
         std::uint64_t run = 0;
@@ -98,14 +102,16 @@ void SharedPalette::Build() {
         std::array<double, 3> sum{0, 0, 0};
         double weight = 0;
         for (std::size_t i = b.begin; i < b.end; ++i) {
-            for (int c = 0; c < 3; ++c) sum[c] += entries[i].rgb[c] * static_cast<double>(entries[i].count);
+            for (int c = 0; c < 3; ++c)
+                sum[c] += entries[i].rgb[c] * static_cast<double>(entries[i].count);
             weight += entries[i].count;
         }
         centres.push_back({sum[0] / weight, sum[1] / weight, sum[2] / weight});
     }
 
     auto rounded = [](const std::array<double, 3>& c) {
-        return std::array<int, 3>{static_cast<int>(c[0] + 0.5), static_cast<int>(c[1] + 0.5), static_cast<int>(c[2] + 0.5)};
+        return std::array<int, 3>{static_cast<int>(c[0] + 0.5), static_cast<int>(c[1] + 0.5),
+                                  static_cast<int>(c[2] + 0.5)};
     };
     for (int round = 0; round < 4; ++round) {
         std::vector<std::array<double, 4>> sums(centres.size(), {0, 0, 0, 0});
@@ -125,7 +131,9 @@ void SharedPalette::Build() {
             sums[best][3] += e.count;
         }
         for (std::size_t i = 0; i < centres.size(); ++i) {
-            if (sums[i][3] > 0) centres[i] = {sums[i][0] / sums[i][3], sums[i][1] / sums[i][3], sums[i][2] / sums[i][3]};
+            if (sums[i][3] > 0)
+                centres[i] = {sums[i][0] / sums[i][3], sums[i][1] / sums[i][3],
+                              sums[i][2] / sums[i][3]};
         }
     }
     colours_.clear();

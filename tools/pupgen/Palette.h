@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QRgb>
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -13,7 +12,7 @@
 namespace pallow::pupgen {
 
 class SharedPalette {
-public:
+  public:
     // Counts the colours of the pixels that are not fully transparent.
     void Add(const QImage& image);
     // Median cut into at most 256 colours, refined by a few rounds of k-means.
@@ -21,7 +20,7 @@ public:
     const std::vector<QRgb>& Colours() const { return colours_; }
     std::uint8_t IndexOf(QRgb colour);  // the nearest colour of the table
 
-private:
+  private:
     std::unordered_map<QRgb, std::uint32_t> histogram_;
     std::vector<QRgb> colours_;
     std::unordered_map<QRgb, std::uint8_t> cache_;

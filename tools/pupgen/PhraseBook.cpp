@@ -53,11 +53,13 @@ bool IsKnown(int id) {
 // double quote and the backslash would need escapes in the resource script.
 void CheckPhrase(const std::string& text, const std::string& where) {
     if (text.size() > kMaxPhraseLength) {
-        throw std::runtime_error(where + ": longer than " + std::to_string(kMaxPhraseLength) + " characters");
+        throw std::runtime_error(where + ": longer than " + std::to_string(kMaxPhraseLength) +
+                                 " characters");
     }
     for (unsigned char c : text) {
         if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
-            throw std::runtime_error(where + ": only printable ASCII without quotes or backslashes");
+            throw std::runtime_error(where +
+                                     ": only printable ASCII without quotes or backslashes");
         }
     }
     if (text.front() == '-') throw std::runtime_error(where + ": a text may not start with \"-\"");
@@ -76,7 +78,8 @@ PhraseBook ReadPhraseBook(const std::string& path) {
     auto closePhrase = [&](const std::string& where) {
         if (inPhrase && counts[current] != kVariants) {
             throw std::runtime_error(where + ": phrase " + std::to_string(current) + " has " +
-                                     std::to_string(counts[current]) + " variants, not " + std::to_string(kVariants));
+                                     std::to_string(counts[current]) + " variants, not " +
+                                     std::to_string(kVariants));
         }
     };
     for (int number = 1; std::getline(in, line); ++number) {
@@ -89,14 +92,18 @@ PhraseBook ReadPhraseBook(const std::string& path) {
             int id = 0;
             try {
                 std::size_t used = 0;
-                const std::string number = text.substr(1, close == std::string::npos ? 0 : close - 1);
+                const std::string number =
+                    text.substr(1, close == std::string::npos ? 0 : close - 1);
                 id = std::stoi(number, &used);
                 if (used != number.size()) throw std::invalid_argument("trailing");
             } catch (const std::exception&) {
                 throw std::runtime_error(where + ": expected a header \"[id]\"");
             }
-            if (!IsKnown(id)) throw std::runtime_error(where + ": " + std::to_string(id) + " is not a phrase the table says");
-            if (book.count(id)) throw std::runtime_error(where + ": phrase " + std::to_string(id) + " given twice");
+            if (!IsKnown(id))
+                throw std::runtime_error(where + ": " + std::to_string(id) +
+                                         " is not a phrase the table says");
+            if (book.count(id))
+                throw std::runtime_error(where + ": phrase " + std::to_string(id) + " given twice");
             book[id];
             current = id;
             inPhrase = true;
@@ -105,12 +112,16 @@ PhraseBook ReadPhraseBook(const std::string& path) {
         if (!inPhrase) throw std::runtime_error(where + ": text before the first \"[id]\"");
         CheckPhrase(text, where);
         int& n = counts[current];
-        if (n >= kVariants) throw std::runtime_error(where + ": more than " + std::to_string(kVariants) + " variants");
+        if (n >= kVariants)
+            throw std::runtime_error(where + ": more than " + std::to_string(kVariants) +
+                                     " variants");
         book[current][n++] = text;
     }
     closePhrase(path + ": at the end");
     for (const PhraseId& p : KnownPhrases()) {
-        if (!book.count(p.id)) throw std::runtime_error(path + ": phrase " + std::to_string(p.id) + " (" + p.meaning + ") is missing");
+        if (!book.count(p.id))
+            throw std::runtime_error(path + ": phrase " + std::to_string(p.id) + " (" + p.meaning +
+                                     ") is missing");
     }
     return book;
 }

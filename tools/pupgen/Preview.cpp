@@ -21,7 +21,8 @@ void Blend(QImage& target, const Layer& layer, const Rect& cell, int atX, int at
             const QRgb t = row[tx];
             const double k = (255 - m) / 255.0;
             auto mix = [k](int tc, int sc) { return static_cast<int>(tc + (sc - tc) * k); };
-            row[tx] = qRgb(mix(qRed(t), qRed(s)), mix(qGreen(t), qGreen(s)), mix(qBlue(t), qBlue(s)));
+            row[tx] =
+                qRgb(mix(qRed(t), qRed(s)), mix(qGreen(t), qGreen(s)), mix(qBlue(t), qBlue(s)));
         }
     }
 }
@@ -30,7 +31,10 @@ Rect Whole(const artkit::IndexedImage& image) { return {0, 0, image.width, image
 
 // Draws a view in one state at `origin`, which stands for the scene point `sceneOrigin`.
 void DrawState(QImage& target, const ViewArt& v, int state, QPoint origin, QPoint sceneOrigin) {
-    auto at = [&](const Rect& place) { return QPoint(origin.x() + place.left - sceneOrigin.x(), origin.y() + place.top - sceneOrigin.y()); };
+    auto at = [&](const Rect& place) {
+        return QPoint(origin.x() + place.left - sceneOrigin.x(),
+                      origin.y() + place.top - sceneOrigin.y());
+    };
     auto layer = [&](const Layer& l, const Rect& cell, const Rect& place) {
         const QPoint p = at(place);
         Blend(target, l, cell, p.x(), p.y());
@@ -42,9 +46,15 @@ void DrawState(QImage& target, const ViewArt& v, int state, QPoint origin, QPoin
     }
     layer(v.baseLayer, Whole(v.baseLayer.colour), v.base);
     switch (state) {
-        case 1: layer(v.eyesClosed, Whole(v.eyesClosed.colour), v.eyes); break;
-        case 2: layer(v.eyesLooking, Whole(v.eyesLooking.colour), v.eyes); break;
-        case 3: layer(v.mouthStrip, v.mouthCells[0], v.mouth); break;
+        case 1:
+            layer(v.eyesClosed, Whole(v.eyesClosed.colour), v.eyes);
+            break;
+        case 2:
+            layer(v.eyesLooking, Whole(v.eyesLooking.colour), v.eyes);
+            break;
+        case 3:
+            layer(v.mouthStrip, v.mouthCells[0], v.mouth);
+            break;
         case 4: {
             // Drawn at the size of the first cell, as the table does.
             Rect c = v.mouthCells[1];
@@ -53,15 +63,20 @@ void DrawState(QImage& target, const ViewArt& v, int state, QPoint origin, QPoin
             layer(v.mouthStrip, c, v.mouth);
             break;
         }
-        case 5: layer(v.expressionStrip, v.expressionCells[1], v.expression); break;
-        case 6: layer(v.expressionStrip, v.expressionCells[2], v.expression); break;
-        default: break;
+        case 5:
+            layer(v.expressionStrip, v.expressionCells[1], v.expression);
+            break;
+        case 6:
+            layer(v.expressionStrip, v.expressionCells[2], v.expression);
+            break;
+        default:
+            break;
     }
 }
 
 Rect CanvasOf(const ViewArt& v) {
-    return {std::min(v.base.left, v.pose.left), std::min(v.base.top, v.pose.top), std::max(v.base.right, v.pose.right),
-            std::max(v.base.bottom, v.pose.bottom)};
+    return {std::min(v.base.left, v.pose.left), std::min(v.base.top, v.pose.top),
+            std::max(v.base.right, v.pose.right), std::max(v.base.bottom, v.pose.bottom)};
 }
 
 }  // namespace
@@ -90,7 +105,9 @@ QImage ComposeStates(const std::array<ViewArt, 3>& views, const QImage& thumbnai
                 // Felt where the table is, wood above it.
                 p.fillRect(QRect(origin, QSize(c.Width(), c.Height())), QColor(112, 84, 58));
                 const int felt = std::max(0, 190 - c.top);
-                p.fillRect(QRect(origin + QPoint(0, felt), QSize(c.Width(), std::max(0, c.Height() - felt))), QColor(40, 110, 60));
+                p.fillRect(QRect(origin + QPoint(0, felt),
+                                 QSize(c.Width(), std::max(0, c.Height() - felt))),
+                           QColor(40, 110, 60));
             }
             DrawState(image, views[i], s, origin, QPoint(c.left, c.top));
         }

@@ -2,11 +2,10 @@
 // Pictures to judge a puppet by eye, composed from the plug-in's own layers with the table's
 // blend: every view in every state, and optionally the three views on a scene picture.
 
-#include "tools/pupgen/PuppetViews.h"
-
 #include <QImage>
-
 #include <array>
+
+#include "tools/pupgen/PuppetViews.h"
 
 namespace pallow::pupgen {
 

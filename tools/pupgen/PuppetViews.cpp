@@ -1,13 +1,12 @@
 #include "tools/pupgen/PuppetViews.h"
 
-#include "tools/pupgen/FigureArt.h"
-#include "tools/pupgen/Palette.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-
 #include <stdexcept>
+
+#include "tools/pupgen/FigureArt.h"
+#include "tools/pupgen/Palette.h"
 
 namespace pallow::pupgen {
 
@@ -17,10 +16,13 @@ namespace {
 // is the left one mirrored about its middle.
 constexpr int kMirrorSum = 614;
 
-Rect Mirrored(const Rect& r) { return {kMirrorSum - r.right, r.top, kMirrorSum - r.left, r.bottom}; }
+Rect Mirrored(const Rect& r) {
+    return {kMirrorSum - r.right, r.top, kMirrorSum - r.left, r.bottom};
+}
 
 Rect Union(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
 
 struct ViewSpec {
@@ -37,20 +39,48 @@ struct ViewSpec {
 const ViewSpec kLeft{"left", 0, {1, 31, 218, 366}, {1, 31, 218, 366}, 0.55, 1.0, {99, 28}};
 const ViewSpec kAcross{"across", 2, {227, 35, 395, 200}, {209, 0, 413, 200}, 0.0, 0.66, {84, 21}};
 
-enum StateIndex { kBase, kClosed, kLooking, kHalf, kWide, kPleased, kDispleased, kPose1, kPose2, kStateCount };
+enum StateIndex {
+    kBase,
+    kClosed,
+    kLooking,
+    kHalf,
+    kWide,
+    kPleased,
+    kDispleased,
+    kPose1,
+    kPose2,
+    kStateCount
+};
 
 FigureState StateOf(int i) {
     FigureState s;
     switch (i) {
-        case kClosed: s.eyes = Eyes::kClosed; break;
-        case kLooking: s.eyes = Eyes::kLookUp; break;
-        case kHalf: s.mouth = Mouth::kHalf; break;
-        case kWide: s.mouth = Mouth::kWide; break;
-        case kPleased: s.mood = Mood::kPleased; break;
-        case kDispleased: s.mood = Mood::kDispleased; break;
-        case kPose1: s.pose = 1; break;
-        case kPose2: s.pose = 2; break;
-        default: break;
+        case kClosed:
+            s.eyes = Eyes::kClosed;
+            break;
+        case kLooking:
+            s.eyes = Eyes::kLookUp;
+            break;
+        case kHalf:
+            s.mouth = Mouth::kHalf;
+            break;
+        case kWide:
+            s.mouth = Mouth::kWide;
+            break;
+        case kPleased:
+            s.mood = Mood::kPleased;
+            break;
+        case kDispleased:
+            s.mood = Mood::kDispleased;
+            break;
+        case kPose1:
+            s.pose = 1;
+            break;
+        case kPose2:
+            s.pose = 2;
+            break;
+        default:
+            break;
     }
     return s;
 }
@@ -76,7 +106,8 @@ QImage Render(const Look& look, const ViewSpec& spec, const Rect& canvas, int st
 }
 
 QRgb PixelAt(const QImage& image, const Rect& canvas, int sceneX, int sceneY) {
-    return reinterpret_cast<const QRgb*>(image.constScanLine(sceneY - canvas.top))[sceneX - canvas.left];
+    return reinterpret_cast<const QRgb*>(
+        image.constScanLine(sceneY - canvas.top))[sceneX - canvas.left];
 }
 
 // The scene rectangle around the pixels where a state differs from the base, widened by a
@@ -98,25 +129,27 @@ Rect Difference(const QImage& base, const QImage& other, const Rect& canvas, int
 }
 
 enum class MaskKind {
-    kAlpha,      // the picture's own coverage: a whole puppet
-    kOpaque,     // every pixel must be covered: a patch inside the face
-    kChanged,    // only what differs from the base: a patch laid over the base
+    kAlpha,    // the picture's own coverage: a whole puppet
+    kOpaque,   // every pixel must be covered: a patch inside the face
+    kChanged,  // only what differs from the base: a patch laid over the base
 };
 
 // Paints the part `from` of the canvas image into an 8-bit picture at `at`.
-void Paste(const QImage& image, const QImage& base, const Rect& canvas, const Rect& from, int atX, int atY,
-           SharedPalette& palette, MaskKind kind, Layer& layer, const std::string& what) {
+void Paste(const QImage& image, const QImage& base, const Rect& canvas, const Rect& from, int atX,
+           int atY, SharedPalette& palette, MaskKind kind, Layer& layer, const std::string& what) {
     for (int y = from.top; y < from.bottom; ++y) {
         for (int x = from.left; x < from.right; ++x) {
             const QRgb c = PixelAt(image, canvas, x, y);
             const int alpha = qAlpha(c);
             std::uint8_t mask = static_cast<std::uint8_t>(255 - alpha);
             if (kind == MaskKind::kOpaque && alpha != 255) {
-                throw std::runtime_error(what + ": pixel " + std::to_string(x) + "," + std::to_string(y) +
-                                         " is not inside the opaque face");
+                throw std::runtime_error(what + ": pixel " + std::to_string(x) + "," +
+                                         std::to_string(y) + " is not inside the opaque face");
             }
             if (kind == MaskKind::kChanged && c == PixelAt(base, canvas, x, y)) mask = 255;
-            const std::size_t i = static_cast<std::size_t>(atY + y - from.top) * layer.colour.width + (atX + x - from.left);
+            const std::size_t i =
+                static_cast<std::size_t>(atY + y - from.top) * layer.colour.width +
+                (atX + x - from.left);
             layer.colour.pixels[i] = alpha == 0 ? 0 : palette.IndexOf(c);
             layer.mask.pixels[i] = mask;
         }
@@ -134,18 +167,22 @@ Layer EmptyLayer(int width, int height, const SharedPalette& palette) {
     return layer;
 }
 
-void RequireSize(const artkit::IndexedImage& image, int width, int height, const std::string& what) {
+void RequireSize(const artkit::IndexedImage& image, int width, int height,
+                 const std::string& what) {
     if (image.width != width || image.height != height) {
-        throw std::runtime_error(what + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                                 ", its place needs " + std::to_string(width) + " x " + std::to_string(height));
+        throw std::runtime_error(what + " is " + std::to_string(image.width) + " x " +
+                                 std::to_string(image.height) + ", its place needs " +
+                                 std::to_string(width) + " x " + std::to_string(height));
     }
 }
 
 Rect SceneOfFigure(const ViewSpec& spec, QRectF local, bool mirror) {
     const double ox = spec.base.left + spec.head.x();
     const double oy = spec.base.top + spec.head.y();
-    Rect r{static_cast<int>(ox + local.left() * spec.scale), static_cast<int>(oy + local.top() * spec.scale),
-           static_cast<int>(ox + local.right() * spec.scale), static_cast<int>(oy + local.bottom() * spec.scale)};
+    Rect r{static_cast<int>(ox + local.left() * spec.scale),
+           static_cast<int>(oy + local.top() * spec.scale),
+           static_cast<int>(ox + local.right() * spec.scale),
+           static_cast<int>(oy + local.bottom() * spec.scale)};
     return mirror ? Mirrored(r) : r;
 }
 
@@ -169,11 +206,16 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
         if (b.Width() <= 0) return a;
         return Union(a, b);
     };
-    view.eyes = unite(Difference(base, states[kClosed], canvas, 1), Difference(base, states[kLooking], canvas, 1));
-    view.mouth = unite(Difference(base, states[kHalf], canvas, 1), Difference(base, states[kWide], canvas, 1));
-    view.expression = unite(Difference(base, states[kPleased], canvas, 1), Difference(base, states[kDispleased], canvas, 1));
-    for (const auto& [r, what] : {std::pair{view.eyes, "eyes"}, {view.mouth, "mouth"}, {view.expression, "expression"}}) {
-        if (r.Width() <= 0 || r.Height() <= 0) throw std::runtime_error(name + " view: the " + what + " layer changes nothing");
+    view.eyes = unite(Difference(base, states[kClosed], canvas, 1),
+                      Difference(base, states[kLooking], canvas, 1));
+    view.mouth = unite(Difference(base, states[kHalf], canvas, 1),
+                       Difference(base, states[kWide], canvas, 1));
+    view.expression = unite(Difference(base, states[kPleased], canvas, 1),
+                            Difference(base, states[kDispleased], canvas, 1));
+    for (const auto& [r, what] :
+         {std::pair{view.eyes, "eyes"}, {view.mouth, "mouth"}, {view.expression, "expression"}}) {
+        if (r.Width() <= 0 || r.Height() <= 0)
+            throw std::runtime_error(name + " view: the " + what + " layer changes nothing");
         if (!view.base.Contains(r))
             throw std::runtime_error(name + " view: the " + std::string(what) + " layer " +
                                      FormatLocationRect(r) + " leaves the base " +
@@ -192,32 +234,41 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
 
     // Base and poses are whole puppets.
     view.baseLayer = EmptyLayer(view.base.Width(), view.base.Height(), palette);
-    Paste(base, base, canvas, view.base, 0, 0, palette, MaskKind::kAlpha, view.baseLayer, name + " base");
+    Paste(base, base, canvas, view.base, 0, 0, palette, MaskKind::kAlpha, view.baseLayer,
+          name + " base");
     view.pose1 = EmptyLayer(view.pose.Width(), view.pose.Height(), palette);
-    Paste(states[kPose1], base, canvas, view.pose, 0, 0, palette, MaskKind::kAlpha, view.pose1, name + " pose 1");
+    Paste(states[kPose1], base, canvas, view.pose, 0, 0, palette, MaskKind::kAlpha, view.pose1,
+          name + " pose 1");
     view.pose2 = EmptyLayer(view.pose.Width(), view.pose.Height(), palette);
-    Paste(states[kPose2], base, canvas, view.pose, 0, 0, palette, MaskKind::kAlpha, view.pose2, name + " pose 2");
+    Paste(states[kPose2], base, canvas, view.pose, 0, 0, palette, MaskKind::kAlpha, view.pose2,
+          name + " pose 2");
 
     // The eyes are drawn with or without the base under them, so they cover their rectangle.
     view.eyesClosed = EmptyLayer(view.eyes.Width(), view.eyes.Height(), palette);
-    Paste(states[kClosed], base, canvas, view.eyes, 0, 0, palette, MaskKind::kOpaque, view.eyesClosed, name + " closed eyes");
+    Paste(states[kClosed], base, canvas, view.eyes, 0, 0, palette, MaskKind::kOpaque,
+          view.eyesClosed, name + " closed eyes");
     view.eyesLooking = EmptyLayer(view.eyes.Width(), view.eyes.Height(), palette);
-    Paste(states[kLooking], base, canvas, view.eyes, 0, 0, palette, MaskKind::kOpaque, view.eyesLooking, name + " looking eyes");
+    Paste(states[kLooking], base, canvas, view.eyes, 0, 0, palette, MaskKind::kOpaque,
+          view.eyesLooking, name + " looking eyes");
 
     // Mouth strip: frame 1 above frame 2, a blank row between.
     const int mw = view.mouth.Width(), mh = view.mouth.Height();
     view.mouthCells = {Rect{0, 0, mw, mh}, Rect{0, mh + 1, mw, 2 * mh + 1}};
     view.mouthStrip = EmptyLayer(mw, 2 * mh + 1, palette);
-    Paste(states[kHalf], base, canvas, view.mouth, 0, 0, palette, MaskKind::kOpaque, view.mouthStrip, name + " mouth 1");
-    Paste(states[kWide], base, canvas, view.mouth, 0, mh + 1, palette, MaskKind::kOpaque, view.mouthStrip, name + " mouth 2");
+    Paste(states[kHalf], base, canvas, view.mouth, 0, 0, palette, MaskKind::kOpaque,
+          view.mouthStrip, name + " mouth 1");
+    Paste(states[kWide], base, canvas, view.mouth, 0, mh + 1, palette, MaskKind::kOpaque,
+          view.mouthStrip, name + " mouth 2");
 
     // Expression strip: the cell read first and never drawn is one pixel at the top left; then
     // pleased above displeased. Each is laid over the base, so only what changes is opaque.
     const int ew = view.expression.Width(), eh = view.expression.Height();
     view.expressionCells = {Rect{0, 0, 1, 1}, Rect{0, 0, ew, eh}, Rect{0, eh + 1, ew, 2 * eh + 1}};
     view.expressionStrip = EmptyLayer(ew, 2 * eh + 1, palette);
-    Paste(states[kPleased], base, canvas, view.expression, 0, 0, palette, MaskKind::kChanged, view.expressionStrip, name + " pleased");
-    Paste(states[kDispleased], base, canvas, view.expression, 0, eh + 1, palette, MaskKind::kChanged, view.expressionStrip, name + " displeased");
+    Paste(states[kPleased], base, canvas, view.expression, 0, 0, palette, MaskKind::kChanged,
+          view.expressionStrip, name + " pleased");
+    Paste(states[kDispleased], base, canvas, view.expression, 0, eh + 1, palette,
+          MaskKind::kChanged, view.expressionStrip, name + " displeased");
 
     // The info bubble opens on a click on the head; speech bubbles point at its top.
     view.infoHit = SceneOfFigure(spec, HeadBox(), mirror);
@@ -259,7 +310,8 @@ Rect PosePlace(int view) {
 }
 
 std::array<ViewArt, 3> BuildViews(const Look& look) {
-    return {BuildView(look, kLeft, false), BuildView(look, kAcross, false), BuildView(look, kLeft, true)};
+    return {BuildView(look, kLeft, false), BuildView(look, kAcross, false),
+            BuildView(look, kLeft, true)};
 }
 
 QImage BuildThumbnail(const Look& look) {
@@ -275,10 +327,12 @@ QImage BuildThumbnail(const Look& look) {
         f.origin = QPointF(80, 19);
         f.scale = 0.5;
         f.turn = 0.2;
-        f.bottom = (100 - 19) / 0.5 + 120;  // the body, and the folded arms, run past the lower edge
+        f.bottom =
+            (100 - 19) / 0.5 + 120;  // the body, and the folded arms, run past the lower edge
         DrawFigure(p, look, FigureState{Eyes::kOpen, Mouth::kClosed, Mood::kPleased, 0}, f);
     }
-    if (image.width() != 160 || image.height() != 100) throw std::runtime_error("the thumbnail must be 160 x 100");
+    if (image.width() != 160 || image.height() != 100)
+        throw std::runtime_error("the thumbnail must be 160 x 100");
     return image;
 }
 

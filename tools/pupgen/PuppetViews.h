@@ -21,12 +21,12 @@ struct Layer {
 };
 
 struct ViewArt {
-    const char* name;     // "left", "across", "right"
-    int offset;           // seat offset of the resource ids: 0, 2, 4
-    Rect base, pose;      // scene positions of the base and pose pictures
+    const char* name;  // "left", "across", "right"
+    int offset;        // seat offset of the resource ids: 0, 2, 4
+    Rect base, pose;   // scene positions of the base and pose pictures
     Rect eyes, mouth, expression;
-    Rect infoHit;         // 6500
-    Rect anchor;          // 6510: left and top used
+    Rect infoHit;                         // 6500
+    Rect anchor;                          // 6510: left and top used
     std::array<Rect, 3> expressionCells;  // 6100, 6105, 6110 in the expression strip
     std::array<Rect, 2> mouthCells;       // 6400, 6410 in the mouth strip
     Layer baseLayer, expressionStrip, eyesLooking, eyesClosed, pose1, pose2, mouthStrip;

@@ -7,19 +7,22 @@
 namespace pallow::pupgen {
 namespace {
 
-void Bitmap(std::ofstream& rc, int id, const artkit::IndexedImage& image, const std::string& file, const std::string& outDir) {
+void Bitmap(std::ofstream& rc, int id, const artkit::IndexedImage& image, const std::string& file,
+            const std::string& outDir) {
     artkit::WriteBmp8(image, outDir + "/" + file);
     rc << id << " BITMAP \"" << file << "\"\n";
 }
 
 }  // namespace
 
-void WritePuppet(const Character& character, const PhraseBook& phrases, const std::array<ViewArt, 3>& views,
-                 const QImage& thumbnail, const std::string& voiceDir, const std::string& outDir) {
+void WritePuppet(const Character& character, const PhraseBook& phrases,
+                 const std::array<ViewArt, 3>& views, const QImage& thumbnail,
+                 const std::string& voiceDir, const std::string& outDir) {
     const std::string path = outDir + "/Puppet.rc";
     std::ofstream rc(path, std::ios::trunc);
     if (!rc) throw std::runtime_error("cannot write " + path);
-    rc << "// " << character.display_name << ": made by pupgen from the puppet's Puppet.ini and Phrases.txt.\n"
+    rc << "// " << character.display_name
+       << ": made by pupgen from the puppet's Puppet.ini and Phrases.txt.\n"
        << "// UTF-8, compiled with code page 65001. Rectangles are \"top,left,bottom,right\".\n\n";
 
     std::map<int, std::string> strings;
@@ -76,7 +79,8 @@ void WritePuppet(const Character& character, const PhraseBook& phrases, const st
     strings[50501] = character.display_name;
     strings[50510] = character.gender;
     for (std::size_t i = 0; i < character.description.size(); ++i) {
-        strings[30000 + static_cast<int>(i)] = character.description[i] + (i + 1 < character.description.size() ? " " : "");
+        strings[30000 + static_cast<int>(i)] =
+            character.description[i] + (i + 1 < character.description.size() ? " " : "");
     }
     strings[45500] = "1";  // blend the masks' grey levels: soft edges
 

@@ -9,20 +9,19 @@
 // views at their places on that scene picture. Exits with 1 and a message on any problem, so a
 // bad puppet stops the build.
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
 #include "tools/pupgen/Character.h"
 #include "tools/pupgen/PhraseBook.h"
 #include "tools/pupgen/Preview.h"
 #include "tools/pupgen/PuppetViews.h"
 #include "tools/pupgen/ResourceScript.h"
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QStringList>
-
-#include <cstdio>
-#include <exception>
-#include <stdexcept>
-#include <string>
 
 namespace pallow::pupgen {
 namespace {
@@ -35,15 +34,23 @@ Options ParseOptions(const QStringList& args) {
     Options o;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args[i];
-        if (i + 1 >= args.size()) throw std::runtime_error("option " + a.toStdString() + " needs a value");
+        if (i + 1 >= args.size())
+            throw std::runtime_error("option " + a.toStdString() + " needs a value");
         const std::string value = args[++i].toStdString();
-        if (a == "--character") o.character = value;
-        else if (a == "--phrases") o.phrases = value;
-        else if (a == "--voices") o.voices = value;
-        else if (a == "--out") o.out = value;
-        else if (a == "--preview") o.preview = value;
-        else if (a == "--scene") o.scene = value;
-        else throw std::runtime_error("unknown option " + a.toStdString());
+        if (a == "--character")
+            o.character = value;
+        else if (a == "--phrases")
+            o.phrases = value;
+        else if (a == "--voices")
+            o.voices = value;
+        else if (a == "--out")
+            o.out = value;
+        else if (a == "--preview")
+            o.preview = value;
+        else if (a == "--scene")
+            o.scene = value;
+        else
+            throw std::runtime_error("unknown option " + a.toStdString());
     }
     if (o.character.empty() || o.phrases.empty() || o.voices.empty() || o.out.empty()) {
         throw std::runtime_error(
@@ -54,7 +61,8 @@ Options ParseOptions(const QStringList& args) {
 }
 
 void SavePng(const QImage& image, const std::string& path) {
-    if (!image.save(QString::fromStdString(path), "PNG")) throw std::runtime_error("cannot write " + path);
+    if (!image.save(QString::fromStdString(path), "PNG"))
+        throw std::runtime_error("cannot write " + path);
 }
 
 int Run(const Options& o) {
@@ -68,9 +76,11 @@ int Run(const Options& o) {
         SavePng(ComposeStates(views, thumbnail), o.preview);
         if (!o.scene.empty()) {
             QImage scene;
-            if (!scene.load(QString::fromStdString(o.scene))) throw std::runtime_error("cannot read " + o.scene);
+            if (!scene.load(QString::fromStdString(o.scene)))
+                throw std::runtime_error("cannot read " + o.scene);
             std::string stem = o.preview;
-            if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+            if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
+                stem.resize(stem.size() - 4);
             SavePng(ComposeOnScene(views, scene, 0), stem + "-table.png");
         }
     }

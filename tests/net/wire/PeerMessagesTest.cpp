@@ -158,8 +158,8 @@ TEST(PeerMessagesTest, RulesTravelWithTheirWordsBigEndian) {
     EXPECT_EQ(decoded->showGamePoints, 0);
 
     // A host's rules outside what the game knows are refused, not put in force.
-    for (auto [gameTo, handicap] : {std::pair{12, 0}, std::pair{0, 0}, std::pair{11, 6},
-                                    std::pair{15, -6}}) {
+    for (auto [gameTo, handicap] :
+         {std::pair{12, 0}, std::pair{0, 0}, std::pair{11, 6}, std::pair{15, -6}}) {
         rules.gameTo = gameTo;
         rules.handicap = handicap;
         EXPECT_FALSE(DecodeRulesMessage(BuildRulesMessage(kNSpHostID + 2, rules)))

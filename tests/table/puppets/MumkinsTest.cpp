@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "platform/PictureFile.h"
 #include "prefs/PersonaPuppet.h"
 #include "prefs/PictureSlotFiles.h"
+#include "table/TableTestSupport.h"
 #include "table/puppets/Mumkins.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/SoundEffects.h"
 
 namespace pallow {

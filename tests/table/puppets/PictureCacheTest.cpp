@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "net/NetPlayers.h"
 #include "platform/CacheFolder.h"
+#include "table/TableTestSupport.h"
 #include "table/puppets/PictureCache.h"
+#include "table/scene/LocationFixture.h"
 
 namespace pallow {
 namespace {

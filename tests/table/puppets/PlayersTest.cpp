@@ -2,9 +2,6 @@
 
 #include <fstream>
 
-#include "table/scene/LocationFixture.h"
-#include "table/puppets/PuppetFixture.h"
-#include "table/TableTestSupport.h"
 #include "engine/EngineForms.h"
 #include "net/NetGameState.h"
 #include "net/NetPlayers.h"
@@ -12,7 +9,10 @@
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/StringSource.h"
+#include "table/TableTestSupport.h"
 #include "table/puppets/Players.h"
+#include "table/puppets/PuppetFixture.h"
+#include "table/scene/LocationFixture.h"
 
 namespace pallow {
 namespace {

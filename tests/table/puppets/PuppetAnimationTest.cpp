@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "table/scene/LocationFixture.h"
-#include "table/puppets/PuppetFixture.h"
-#include "table/TableTestSupport.h"
 #include "net/NetPlayers.h"
 #include "platform/DirectSound.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/TickClock.h"
-#include "table/scene/Location.h"
+#include "table/TableTestSupport.h"
 #include "table/puppets/Players.h"
+#include "table/puppets/PuppetFixture.h"
+#include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 
 namespace pallow {
 namespace {
@@ -240,8 +240,8 @@ TEST_F(PuppetAnimationTest, BlinksCloseBrieflyAndOpenForLonger) {
     }
     EXPECT_GT(longWaits, 8);
     EXPECT_LT(longWaits, 20);
-    EXPECT_EQ(Shown(105, 92), r.eyeState == kEyesOpen ? Colour(kBaseLayer, kSeatLeft)
-                                                      : Colour(kClosed, kSeatLeft));
+    EXPECT_EQ(Shown(105, 92),
+              r.eyeState == kEyesOpen ? Colour(kBaseLayer, kSeatLeft) : Colour(kClosed, kSeatLeft));
 }
 
 TEST_F(PuppetAnimationTest, TalkingCyclesTheMouthAndStillBlinks) {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "table/scene/LocationFixture.h"
 #include "platform/ResourceModule.h"
 #include "rules/StringSource.h"
 #include "table/ProgramResources.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/Scene.h"
 
 namespace pallow::testing {

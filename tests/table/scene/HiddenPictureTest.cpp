@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "platform/ResourceModule.h"
 #include "resources/ProgramResources.h"
 #include "rules/GameState.h"
+#include "table/TableTestSupport.h"
 #include "table/scene/DibPictures.h"
 #include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 
 namespace pallow {
 namespace {

@@ -123,8 +123,7 @@ void LocationSource::SetRect(int id, int left, int top, int right, int bottom) {
 std::filesystem::path FreshFolder(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string test = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
-    const std::filesystem::path folder =
-        std::filesystem::path(PALLOW_TEST_WORK_DIR) / test / name;
+    const std::filesystem::path folder = std::filesystem::path(PALLOW_TEST_WORK_DIR) / test / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/StringSource.h"
+#include "table/TableTestSupport.h"
 #include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/SoundEffects.h"
 
 namespace pallow {
@@ -25,7 +25,7 @@ namespace tf = testing::table_fixture;
 
 // The program's own string table, as the tests need it.
 class ProgramStringTable : public StringSource {
-public:
+  public:
     explicit ProgramStringTable(std::map<std::uint32_t, std::string> strings)
         : strings_(std::move(strings)) {
         previous_ = ProgramStrings();
@@ -38,13 +38,13 @@ public:
         return it->second;
     }
 
-private:
+  private:
     std::map<std::uint32_t, std::string> strings_;
     const StringSource* previous_ = nullptr;
 };
 
 class LocationPlugInTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = FreshFolder("program");
         gFirstSceneLoad = 1;

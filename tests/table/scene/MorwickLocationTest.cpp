@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "engine/NullForms.h"
 #include "platform/ResourceModule.h"
 #include "resources/ProgramResources.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
+#include "table/TableTestSupport.h"
 #include "table/scene/DibPictures.h"
 #include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/MorwickLocation.h"
 #include "table/scene/PanelText.h"
 

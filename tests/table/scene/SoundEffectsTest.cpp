@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "table/scene/LocationFixture.h"
 #include "platform/DirectSound.h"
 #include "platform/ResourceModule.h"
 #include "prefs/Preferences.h"
 #include "resources/ProgramResources.h"
 #include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/SoundEffects.h"
 
 namespace pallow {
@@ -26,7 +26,7 @@ std::vector<std::uint8_t> ProgramWave(int id) {
 }
 
 class SoundEffectsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(InitDirectSound());

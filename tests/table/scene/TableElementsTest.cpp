@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "table/scene/LocationFixture.h"
-#include "table/TableTestSupport.h"
 #include "rules/GameState.h"
+#include "table/TableTestSupport.h"
 #include "table/scene/Location.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/StatusFont.h"
 #include "table/scene/TableElements.h"
 
@@ -51,7 +51,7 @@ TEST(PlacementTest, StatusBannerBoxesAndTheAreaToClear) {
 }
 
 class TableSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetGameState();
         gFirstSceneLoad = 1;
@@ -329,9 +329,9 @@ TEST_F(TableSceneTest, OtherFormsLayersAreDrawnInStackingOrderInsideTheClip) {
     layers.calls.clear();
     form_->EraseStatusText();
     const std::string at = " @" + std::to_string(box.left) + "," + std::to_string(box.top);
-    EXPECT_EQ(layers.calls, (std::vector<std::string>{"contract" + at, "puppet 3" + at,
-                                                      "puppet 2" + at, "puppet 4" + at, "score" + at,
-                                                      "bid" + at, "trump" + at}));
+    EXPECT_EQ(layers.calls,
+              (std::vector<std::string>{"contract" + at, "puppet 3" + at, "puppet 2" + at,
+                                        "puppet 4" + at, "score" + at, "bid" + at, "trump" + at}));
     EXPECT_EQ(form_->Scene().ClipBox(), form_->Scene().BackBuffer.Bounds());
     layers.calls.clear();
     form_->UnloadLocation();

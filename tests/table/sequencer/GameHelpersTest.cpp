@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "table/sequencer/SequencerFakes.h"
 #include "common/ResourceIds.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
+#include "table/sequencer/SequencerFakes.h"
 #include "table/sequencer/gamehelpers.h"
 
 namespace pallow {
@@ -61,9 +61,9 @@ TEST_F(GameHelpersTest, DealRevealPlaysTheDealSoundThenShowsEachCardAtGameSpeed)
     EXPECT_FALSE(form.IsFinished());
     const std::uint64_t end = StepUntilFinished();
 
-    EXPECT_EQ(log.With("main"), (Lines{"1000 main 9128", "1060 main 9129", "1067 main 9129",
-                                       "1074 main 9129", "1081 main 9129", "1088 main 9129",
-                                       "1095 main 9129"}));
+    EXPECT_EQ(log.With("main"),
+              (Lines{"1000 main 9128", "1060 main 9129", "1067 main 9129", "1074 main 9129",
+                     "1081 main 9129", "1088 main 9129", "1095 main 9129"}));
     // The empty slot keeps its sound but shows nothing.
     EXPECT_EQ(log.With("own"), (Lines{"1060 own 3 0", "1067 own 14 1", "1081 own 27 3",
                                       "1088 own 40 4", "1095 own 51 5"}));
@@ -189,9 +189,8 @@ TEST_F(GameHelpersTest, StopSequenceCleansUpAfterEachKindOfSequence) {
     form.StartDealReveal(Hand{1, 2, 3, 4, 5, 6}, true);
     log.lines.clear();
     form.StopSequence();
-    EXPECT_EQ(log.lines, (Lines{"1000 remove 0", "1000 remove 1", "1000 remove 2",
-                                "1000 remove 3", "1000 remove 4", "1000 remove 5",
-                                "1000 compose"}));
+    EXPECT_EQ(log.lines, (Lines{"1000 remove 0", "1000 remove 1", "1000 remove 2", "1000 remove 3",
+                                "1000 remove 4", "1000 remove 5", "1000 compose"}));
 
     form.StartScoreChange({}, {});
     log.lines.clear();
@@ -232,7 +231,8 @@ TEST_F(GameHelpersTest, GameOverRunsUntilAClickAndASpeechJoinsIt) {
     ASSERT_GE(banners.size(), 8u);
     EXPECT_EQ(banners[0], "1007 banner 300");
     Lines frames;
-    for (std::size_t i = 0; i < 8; ++i) frames.push_back(banners[i].substr(banners[i].rfind(' ') + 1));
+    for (std::size_t i = 0; i < 8; ++i)
+        frames.push_back(banners[i].substr(banners[i].rfind(' ') + 1));
     EXPECT_EQ(frames, (Lines{"300", "301", "302", "303", "302", "301", "300", "301"}));
 
     // A speech joins the game over: the speaker changes, the sequence stays.
@@ -254,7 +254,8 @@ TEST_F(GameHelpersTest, GameOverRunsUntilAClickAndASpeechJoinsIt) {
 TEST_F(GameHelpersTest, IndividualGameOverGivesTheWinnersPhraseAndChattersInSoloPlay) {
     gRules.partners = 0;
     form.StartGameOver(false, 4);
-    EXPECT_EQ(log.With("status"), (Lines{"1000 status  GAME OVER! You lost. Click to Continue..."}));
+    EXPECT_EQ(log.With("status"),
+              (Lines{"1000 status  GAME OVER! You lost. Click to Continue..."}));
     EXPECT_EQ(form.GameOverPhrase(4), kPhraseGameWon);
     EXPECT_EQ(form.GameOverPhrase(2), kPhraseGameLost);
     EXPECT_EQ(form.GameOverPhrase(3), kPhraseGameLost);
@@ -269,9 +270,9 @@ TEST_F(GameHelpersTest, PreviousTrickViewHoldsTheEngineUntilALeftClick) {
     gTrickNumber = 2;
     gTricks[2] = Trick{kNoCard, 8, kNoCard, kNoCard, 30};
     form.ShowPreviousTrick(Trick{kNoCard, 1, 2, kNoCard, 4});
-    EXPECT_EQ(log.lines, (Lines{"1000 trick 1 1", "1000 trick 2 2", "1000 trick 3 clear",
-                                "1000 trick 4 4",
-                                "1000 status Previous Trick, Click to Continue..."}));
+    EXPECT_EQ(log.lines,
+              (Lines{"1000 trick 1 1", "1000 trick 2 2", "1000 trick 3 clear", "1000 trick 4 4",
+                     "1000 status Previous Trick, Click to Continue..."}));
     EXPECT_TRUE(form.IsBusy());
     EXPECT_FALSE(form.IsFinished());
     EXPECT_FALSE(form.HandleClick(TableInput::Release(1, 1)));
@@ -301,7 +302,7 @@ TEST_F(GameHelpersTest, StatusLineOnlyWhenInformationalMessagesAreWanted) {
 
 TEST_F(GameHelpersTest, AStepTimeFarAheadIsDroppedSoNothingStalls) {
     form.StartScoreChange({1, 1, 0, 0, 0}, {2, 1, 0, 0, 0});
-    form.StepSequence();  // next step at 1012
+    form.StepSequence();    // next step at 1012
     SetFakeTickClock(100);  // the clock jumped back
     EXPECT_FALSE(form.IsFinished());
     EXPECT_EQ(form.NextStepTime(), 0u);

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "table/sequencer/SequencerFakes.h"
 #include "engine/NullForms.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
@@ -12,6 +11,7 @@
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
 #include "table/sequencer/ReactionTables.h"
+#include "table/sequencer/SequencerFakes.h"
 #include "table/sequencer/gamehelpers.h"
 
 namespace pallow {
@@ -95,9 +95,12 @@ TEST_F(ReactionsTest, CardReactionsByCase) {
     };
     const Case cases[] = {
         {"jack lost to the player", false, 2, {-1, kAce, kJack, -1, -1}, 1, kReactJackLost},
-        {"jack lost, seat 3 individually", false, 3, {-1, kAce, -1, kJack, -1}, 1,
-         kReactJackLost},
-        {"partner's jack lost to an opponent", true, 3, {-1, -1, kAce, kJack, -1}, 2,
+        {"jack lost, seat 3 individually", false, 3, {-1, kAce, -1, kJack, -1}, 1, kReactJackLost},
+        {"partner's jack lost to an opponent",
+         true,
+         3,
+         {-1, -1, kAce, kJack, -1},
+         2,
          kReactPartnerJackLost},
         {"jack under the partner's ace", true, 3, {-1, kAce, -1, kJack, -1}, 1, kReactNone},
         {"jack that wins", false, 4, {-1, kLowHeart, -1, -1, kJack}, 1, kReactNone},

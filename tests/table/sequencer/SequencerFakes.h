@@ -15,9 +15,7 @@ namespace pallow::testing {
 
 struct SequencerLog {
     std::vector<std::string> lines;
-    void Add(const std::string& what) {
-        lines.push_back(std::to_string(TickCount()) + " " + what);
-    }
+    void Add(const std::string& what) { lines.push_back(std::to_string(TickCount()) + " " + what); }
     // The lines that begin (after the tick) with the prefix.
     std::vector<std::string> With(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -114,7 +112,7 @@ class FakeSequencerStage : public SequencerStage {
     explicit FakeSequencerStage(SequencerLog& log) : log_(log) {}
 
     std::array<std::uint64_t, 5> channelEnds{};  // a channel plays until this tick
-    int buttonHeldPolls = 0;                      // IsPrimaryButtonDown is true this often
+    int buttonHeldPolls = 0;                     // IsPrimaryButtonDown is true this often
     int sleeps = 0;
     int sleptMs = 0;
 
@@ -138,9 +136,7 @@ class FakeSequencerStage : public SequencerStage {
     void HideScorePanel() override { log_.Add("score-hide"); }
     void ShowGameOverBanner(std::int16_t id) override { log_.Add("banner " + std::to_string(id)); }
     void PlaySoundEffect(std::int16_t id) override { log_.Add("sound " + std::to_string(id)); }
-    void PlayMainChannelSound(std::int16_t id) override {
-        log_.Add("main " + std::to_string(id));
-    }
+    void PlayMainChannelSound(std::int16_t id) override { log_.Add("main " + std::to_string(id)); }
     bool IsSoundChannelPlaying(int ch) override { return TickCount() < channelEnds[ch]; }
     void StopSoundChannel(int ch) override {
         channelEnds[ch] = 0;

@@ -7,16 +7,16 @@
 //
 // Prints one line per fault and exits with 1 when there is any.
 
-#include "platform/ResourceModule.h"
-#include "platform/WaveFile.h"
-#include "tools/pupgen/PhraseBook.h"
-
 #include <cstdio>
 #include <exception>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/ResourceModule.h"
+#include "platform/WaveFile.h"
+#include "tools/pupgen/PhraseBook.h"
 
 namespace {
 
@@ -44,7 +44,8 @@ struct Checker {
         int t, l, b, r;
         char c1, c2, c3;
         std::istringstream in(*s);
-        if (!(in >> t >> c1 >> l >> c2 >> b >> c3 >> r) || c1 != ',' || c2 != ',' || c3 != ',' || b <= t || r <= l) {
+        if (!(in >> t >> c1 >> l >> c2 >> b >> c3 >> r) || c1 != ',' || c2 != ',' || c3 != ',' ||
+            b <= t || r <= l) {
             Fault("string " + std::to_string(id) + " \"" + *s + "\" is not a rectangle");
             return false;
         }
@@ -62,14 +63,17 @@ struct Checker {
             Fault("bitmap " + std::to_string(id) + ": " + error);
             return std::nullopt;
         }
-        if (bits && dib->bitsPerPixel != bits) Fault("bitmap " + std::to_string(id) + " has " + std::to_string(dib->bitsPerPixel) + " bits per pixel, not " + std::to_string(bits));
+        if (bits && dib->bitsPerPixel != bits)
+            Fault("bitmap " + std::to_string(id) + " has " + std::to_string(dib->bitsPerPixel) +
+                  " bits per pixel, not " + std::to_string(bits));
         return dib;
     }
 
     void Size(int id, const pallow::DibImage& dib, int width, int height) {
         if (dib.width != width || dib.height != height) {
-            Fault("bitmap " + std::to_string(id) + " is " + std::to_string(dib.width) + " x " + std::to_string(dib.height) +
-                  ", its rectangle wants " + std::to_string(width) + " x " + std::to_string(height));
+            Fault("bitmap " + std::to_string(id) + " is " + std::to_string(dib.width) + " x " +
+                  std::to_string(dib.height) + ", its rectangle wants " + std::to_string(width) +
+                  " x " + std::to_string(height));
         }
     }
 
@@ -78,20 +82,23 @@ struct Checker {
         auto colour = Bitmap(id, 0);
         auto mask = Bitmap(id + 1, 8);
         if (colour && mask && (colour->width != mask->width || colour->height != mask->height)) {
-            Fault("mask " + std::to_string(id + 1) + " differs in size from bitmap " + std::to_string(id));
+            Fault("mask " + std::to_string(id + 1) + " differs in size from bitmap " +
+                  std::to_string(id));
         }
         return colour;
     }
 
     void View(int off) {
         int l, t, w, h;
-        if (auto base = Pair(5000 + off); base && RectSize(5000 + off, l, t, w, h)) Size(5000 + off, *base, w, h);
+        if (auto base = Pair(5000 + off); base && RectSize(5000 + off, l, t, w, h))
+            Size(5000 + off, *base, w, h);
         if (auto pose = Pair(5300 + off); pose && RectSize(5300 + off, l, t, w, h)) {
             Size(5300 + off, *pose, w, h);
             if (auto pose2 = Pair(5310 + off)) Size(5310 + off, *pose2, w, h);
         }
         for (int eyes : {5200, 5210}) {
-            if (auto pic = Pair(eyes + off); pic && RectSize(eyes + off, l, t, w, h)) Size(eyes + off, *pic, w, h);
+            if (auto pic = Pair(eyes + off); pic && RectSize(eyes + off, l, t, w, h))
+                Size(eyes + off, *pic, w, h);
         }
         // Strips: every cell inside the strip, the mouth frames of one size.
         auto cellsInside = [&](int strip, std::vector<int> cells) {
@@ -101,10 +108,13 @@ struct Checker {
             for (int cell : cells) {
                 if (!RectSize(cell + off, l, t, w, h)) continue;
                 if (l < 0 || t < 0 || l + w > pic->width || t + h > pic->height) {
-                    Fault("cell " + std::to_string(cell + off) + " lies outside bitmap " + std::to_string(strip + off));
+                    Fault("cell " + std::to_string(cell + off) + " lies outside bitmap " +
+                          std::to_string(strip + off));
                 }
                 if (strip == 5400) {
-                    if (w0 >= 0 && (w != w0 || h != h0)) Fault("mouth cells " + std::to_string(6400 + off) + " and " + std::to_string(6410 + off) + " differ in size");
+                    if (w0 >= 0 && (w != w0 || h != h0))
+                        Fault("mouth cells " + std::to_string(6400 + off) + " and " +
+                              std::to_string(6410 + off) + " differ in size");
                     w0 = w;
                     h0 = h;
                 }
@@ -113,16 +123,20 @@ struct Checker {
         cellsInside(5100, {6100, 6105, 6110});
         cellsInside(5400, {6400, 6410});
         int mx, my, mw, mh, ex, ey, ew, eh;
-        if (RectSize(5400 + off, mx, my, mw, mh) && RectSize(6400 + off, l, t, w, h) && (mw != w || mh != h)) {
+        if (RectSize(5400 + off, mx, my, mw, mh) && RectSize(6400 + off, l, t, w, h) &&
+            (mw != w || mh != h)) {
             Fault("mouth place " + std::to_string(5400 + off) + " differs in size from its cell");
         }
-        if (RectSize(5100 + off, ex, ey, ew, eh) && RectSize(6105 + off, l, t, w, h) && (ew != w || eh != h)) {
-            Fault("expression place " + std::to_string(5100 + off) + " differs in size from its cell");
+        if (RectSize(5100 + off, ex, ey, ew, eh) && RectSize(6105 + off, l, t, w, h) &&
+            (ew != w || eh != h)) {
+            Fault("expression place " + std::to_string(5100 + off) +
+                  " differs in size from its cell");
         }
         RectSize(6500 + off, l, t, w, h);
         String(6510 + off);
         for (int flag : {45300, 45310}) {
-            if (auto s = String(flag + off); s && *s != "1") Fault("pose flag " + std::to_string(flag + off) + " is not set");
+            if (auto s = String(flag + off); s && *s != "1")
+                Fault("pose flag " + std::to_string(flag + off) + " is not set");
         }
     }
 };
@@ -145,7 +159,9 @@ int main(int argc, char** argv) {
         for (int off : {0, 2, 4}) c.View(off);
         if (auto thumb = c.Bitmap(6000, 24)) c.Size(6000, *thumb, 160, 100);
         for (int id : {50500, 50501, 50510, 30000, 45500}) c.String(id);
-        if (auto g = c.module.LoadString(50510, 256); g && *g != "female" && *g != "male" && *g != "private") c.Fault("gender \"" + *g + "\"");
+        if (auto g = c.module.LoadString(50510, 256);
+            g && *g != "female" && *g != "male" && *g != "private")
+            c.Fault("gender \"" + *g + "\"");
 
         const auto book = pallow::pupgen::ReadPhraseBook(argv[2]);
         double seconds = 0;
@@ -153,7 +169,8 @@ int main(int argc, char** argv) {
         for (const auto& [phrase, variants] : book) {
             for (int v = 0; v < pallow::pupgen::kVariants; ++v) {
                 const int sid = pallow::pupgen::PhraseStringId(phrase, v);
-                if (auto text = c.String(sid); text && *text != variants[v]) c.Fault("string " + std::to_string(sid) + " says \"" + *text + "\"");
+                if (auto text = c.String(sid); text && *text != variants[v])
+                    c.Fault("string " + std::to_string(sid) + " says \"" + *text + "\"");
                 const int wid = pallow::pupgen::VoiceClipId(phrase, v);
                 auto raw = module->LoadRawResource("WAVE", static_cast<std::uint32_t>(wid));
                 if (!raw) {
@@ -165,14 +182,18 @@ int main(int argc, char** argv) {
                     c.Fault("voice clip " + std::to_string(wid) + ": " + error);
                     continue;
                 }
-                const double length = static_cast<double>(wave->samples.size()) / wave->averageBytesPerSecond;
-                if (length < 0.2 || length > 5) c.Fault("voice clip " + std::to_string(wid) + " lasts " + std::to_string(length) + " s");
+                const double length =
+                    static_cast<double>(wave->samples.size()) / wave->averageBytesPerSecond;
+                if (length < 0.2 || length > 5)
+                    c.Fault("voice clip " + std::to_string(wid) + " lasts " +
+                            std::to_string(length) + " s");
                 seconds += length;
                 ++clips;
             }
         }
         if (c.faults) return 1;
-        std::printf("pupcheck: %s: 3 views, %d voice clips, %.1f s of speech\n", argv[1], clips, seconds);
+        std::printf("pupcheck: %s: 3 views, %d voice clips, %.1f s of speech\n", argv[1], clips,
+                    seconds);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pupcheck: %s\n", e.what());
