@@ -209,6 +209,7 @@ class LocationForm final : public TfrmLocation {
     // Every layer between the background and the banner, inside r only.
     void RedrawUnderBanner(const Rect& r);
     void DrawInFrontOfPuppet(Seat seat);
+    void DrawPuppetBaseAndFront(Seat position);
     void DrawGlyph(const Rect& card, std::int16_t glyph, std::int16_t offsetId);
 
     std::filesystem::path programFolder_;

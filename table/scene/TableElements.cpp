@@ -175,8 +175,7 @@ void LocationForm::ShowTrickCard(Seat position, Card card) {
         ClipScope clip(scene_, r);
         DrawTrickPiles();
         DrawTrickCard(position, card);
-        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-        DrawInFrontOfPuppet(position);
+        DrawPuppetBaseAndFront(position);
     }
     scene_.ShowRect(r);
 }
@@ -188,10 +187,15 @@ void LocationForm::ClearTrickSlot(Seat position) {
     {
         ClipScope clip(scene_, r);
         DrawTrickPiles();
-        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-        DrawInFrontOfPuppet(position);
+        DrawPuppetBaseAndFront(position);
     }
     scene_.ShowRect(r);
+}
+
+// A seat's puppet base and what stands in front of it, the layers over a trick slot or pile.
+void LocationForm::DrawPuppetBaseAndFront(Seat position) {
+    if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
+    DrawInFrontOfPuppet(position);
 }
 
 void LocationForm::ClearTrickSlots() {
@@ -232,8 +236,7 @@ void LocationForm::ShowTrickPile(Seat position) {
     {
         ClipScope clip(scene_, r);
         DrawTrickPile(position);
-        if (puppets_ && HasPuppet(position)) puppets_->DrawPuppetBase(position);
-        DrawInFrontOfPuppet(position);
+        DrawPuppetBaseAndFront(position);
     }
     scene_.ShowRect(r);
 }
