@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -12,13 +11,13 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/LockKeys.h"
 #include "app/ProgramVersion.h"
+#include "app/VirtualKeys.h"
 #include "common/ResourceIds.h"
 #include "net/NetGameState.h"
 #include "net/PeerSenders.h"
@@ -222,17 +221,14 @@ bool Tfrmmain::LoadPlugInSettings() {
     const std::string locationFallback{kDefaultLocationFile};
     if (!forms_.location->VerifyLocationFile(locationFile, &locationFallback)) return false;
 
+    // A damaged seat puppet gives way to the seat's default or another installed one.
     bool failed = false;
     for (Seat seat = 2; seat <= 4 && !failed; ++seat)
-        failed = forms_.players->LoadSeatPuppet(seat, seatFiles[seat - 2]) != 0;
+        failed = !forms_.players->LoadSeatPuppetOrAnother(
+            seat, seatFiles[seat - 2], std::string(kDefaultSeatPuppetFiles[seat - 2]));
     forms_.location->BuildLocationMenu();
-    if (!failed && forms_.location->LoadLocation(locationFile) != 0) {
-        char text[1024];
-        std::snprintf(text, sizeof text, kLocationLoadError, locationFile.c_str(),
-                      QDir::currentPath().toStdString().c_str());
-        ShowError(text);
-        failed = true;
-    }
+    // The location says itself why it could not be loaded.
+    if (!failed && forms_.location->LoadLocation(locationFile) != 0) failed = true;
     if (failed) return false;
     if (frmMumkins != nullptr) frmMumkins->PersonaChanged();
     return true;
@@ -358,7 +354,8 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-            type == QEvent::KeyPress || type == QEvent::MouseMove)
+            type == QEvent::KeyPress || type == QEvent::ShortcutOverride ||
+            type == QEvent::MouseMove)
             return true;
     }
     if (isActiveWindow() && isVisible() && gFirstRun != 0 && !welcomeAsked_ && TableStarted() &&
@@ -397,19 +394,34 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress: {
             // Only the window's own keys: a key typed into another window never reaches the game.
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget == nullptr || widget->window() != this) break;
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->isAutoRepeat()) break;
             const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
-            int code = key->key();
-            if (code == Qt::Key_Tab) code = 0x09;
-            if (code < 0 || code > 0xFF) break;
-            input = true;
-            HandleKey(code, ctrl, BothLocksOn(key->nativeModifiers()));
-            // With Ctrl held the menu shortcut still runs.
+            const std::optional<int> code = VirtualKeyOf(*key);
+            if (type == QEvent::ShortcutOverride) {
+                // A key with Ctrl held may be a menu shortcut, which takes the key before any
+                // key press is delivered: the game gets it here, and the shortcut still runs
+                // (the override is not accepted). The key press that follows when no shortcut
+                // took it is not handed on a second time.
+                ctrlKeyTaken_.reset();
+                if (!ctrl || !code || key->isAutoRepeat()) break;
+                ctrlKeyTaken_ = *code;
+                input = true;
+                HandleKey(*code, true, BothLocksOn(key->nativeModifiers()));
+                break;
+            }
+            const bool takenAlready = ctrl && code && ctrlKeyTaken_ == *code;
+            ctrlKeyTaken_.reset();
+            if (key->isAutoRepeat() || !code) break;
+            if (!takenAlready) {
+                input = true;
+                HandleKey(*code, ctrl, BothLocksOn(key->nativeModifiers()));
+            }
+            // With Ctrl held the key goes on to the window.
             handled = !ctrl;
             break;
         }

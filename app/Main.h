@@ -49,8 +49,6 @@ constexpr int kMainClientWidth = 618;
 constexpr int kMainClientHeight = 526;
 
 inline constexpr const char* kProgramTitle = "Zorrin's Pallow";
-inline constexpr const char* kLocationLoadError =
-    "Error loading location plugin %s. (current directory is %s)";
 
 // The hidden forms and windows the main window works with (owned by the program).
 struct MainWindowForms {
@@ -123,8 +121,8 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     // A network host's announcement of a new location; no network game can be hosted yet.
     void SendLocationMessage(const std::string& displayName) override;
     void HandleTableClick(int x, int y);
-    // With both Caps Lock and Num Lock on (`locksOn`), a debug build takes the key as a test key
-    // and the game step is not called.
+    // With both Caps Lock and Num Lock on (`locksOn`) the game step is not called: a debug build
+    // takes the key as a test key, a release build ignores it.
     void HandleKey(int virtualKey, bool ctrlHeld, bool locksOn = false);
     // The test keys of a debug build (app/MainTestKeys.cpp).
     void HandleTestKey(int virtualKey);
@@ -209,6 +207,8 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     bool pressTaken_ = false;
     bool hiddenPictureShown_ = false;
     bool closeDeferred_ = false;
+    // The key a Ctrl shortcut override handed to the game (its key press, if one follows, is not).
+    std::optional<int> ctrlKeyTaken_;
     struct DeferredEvent {
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;

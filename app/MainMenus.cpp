@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/Main.h"
+#include "app/VirtualKeys.h"
 #include "platform/ErrorBox.h"
 #include "prefs/SoloStatistics.h"
 #include "rules/GameState.h"
@@ -415,7 +416,9 @@ void Tfrmmain::HandleTableClick(int x, int y) {
             ShowHiddenPicture();
             return;
         }
-        if ((gGameMode == kNetworkMode || gGamePhase > 15) && forms_.helpers != nullptr)
+        // The phase compares signed: the game-over phase (255) is -1, before every hand.
+        if ((gGameMode == kNetworkMode || static_cast<std::int8_t>(gGamePhase) > 15) &&
+            forms_.helpers != nullptr)
             forms_.helpers->ShowPlayerInfo(x, y);
         if (closed_) return;
         if (gDemonstration != 0) {
@@ -451,16 +454,16 @@ void Tfrmmain::HandleTableClick(int x, int y) {
 
 void Tfrmmain::HandleKey(int virtualKey, bool ctrlHeld, bool locksOn) {
     (void)ctrlHeld;
-#ifndef NDEBUG
-    // Test mode: the key acts on the puppets and the table, never on the game.
-    if (locksOn) {
-        HandleTestKey(virtualKey);
-        return;
+    switch (RouteKey(locksOn, kTestKeysBuilt)) {
+        case KeyRoute::Game:
+            StepGame(TableInput::Key(static_cast<std::uint8_t>(virtualKey)));
+            break;
+        case KeyRoute::TestKey:
+            HandleTestKey(virtualKey);
+            break;
+        case KeyRoute::Nothing:
+            break;
     }
-#else
-    (void)locksOn;
-#endif
-    StepGame(TableInput::Key(static_cast<std::uint8_t>(virtualKey)));
 }
 
 void Tfrmmain::HoverBidButtons() {

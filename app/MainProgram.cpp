@@ -1,6 +1,7 @@
 #include "app/MainProgram.h"
 
 #include <QMessageBox>
+#include <functional>
 
 #include "app/Main.h"
 #include "app/MainMessageBoxes.h"
@@ -30,6 +31,21 @@ PuppetFolders FoldersIn(const std::filesystem::path& programFolder) {
 
 }  // namespace
 
+// What loading and unloading a seat's puppet tells the windows: its speech bubble goes with the
+// puppet, and the About the Plugins text is rebuilt by whoever shows it.
+class ProgramSeatEvents final : public PuppetSeatEvents {
+  public:
+    explicit ProgramSeatEvents(PlayersForm& players) : players_(players) {}
+    void HideBubble(Seat seat) override { players_.HideBubble(seat); }
+    void UpdateAboutText() override {
+        if (aboutTextChanged_) aboutTextChanged_();
+    }
+    std::function<void()> aboutTextChanged_;
+
+  private:
+    PlayersForm& players_;
+};
+
 PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     // The lower layers' error boxes become real boxes over the main window.
     SetErrorBoxHandler([](const std::string& text) {
@@ -42,6 +58,8 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmPlayers = players_.get();
     players_->SetLocation(location_.get());
     location_->SetPuppetLayers(players_.get());
+    seatEvents_ = std::make_unique<ProgramSeatEvents>(*players_);
+    players_->SetSeatEvents(seatEvents_.get());
     // The panels register themselves as the table's panel layers.
     panels_ = std::make_unique<MorwickLocationForm>(*location_);
     frmMorwickLocation = panels_.get();
@@ -78,6 +96,10 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     main_->SetForms(forms);
 }
 
+void PallowProgram::SetAboutTextListener(std::function<void()> listener) {
+    seatEvents_->aboutTextChanged_ = std::move(listener);
+}
+
 PallowProgram::~PallowProgram() {
     // The window closes first (its shut-down needs the forms), then the forms go in reverse.
     if (main_) main_->FormClose();
@@ -101,6 +123,8 @@ PallowProgram::~PallowProgram() {
     panels_.reset();
     location_->SetPuppetLayers(nullptr);
     frmPlayers = nullptr;
+    players_->SetSeatEvents(nullptr);
+    seatEvents_.reset();
     players_.reset();
     frmLocation = nullptr;
     location_.reset();

@@ -5,6 +5,7 @@
 // lives.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace pallow {
@@ -20,6 +21,7 @@ class QtMessageBoxes;
 class GameHelpersForm;
 class PlayersSequencerPuppets;
 class LocationSequencerStage;
+class ProgramSeatEvents;
 
 class PallowProgram {
   public:
@@ -34,11 +36,16 @@ class PallowProgram {
     PlayersForm& Players() { return *players_; }
     MorwickLocationForm& Panels() { return *panels_; }
     ScorePadWindow& ScorePad() { return *scorePad_; }
+    TfrmPlugIns& PlugIns() { return *plugIns_; }
+    // Called whenever a seat's puppet was (re)loaded, so that the About the Plugins text shown
+    // anywhere is rebuilt; empty: nobody shows it.
+    void SetAboutTextListener(std::function<void()> listener);
 
   private:
     std::unique_ptr<Tfrmmain> main_;
     std::unique_ptr<LocationForm> location_;
     std::unique_ptr<PlayersForm> players_;
+    std::unique_ptr<ProgramSeatEvents> seatEvents_;
     std::unique_ptr<MorwickLocationForm> panels_;
     std::unique_ptr<PlayersSequencerPuppets> sequencerPuppets_;
     std::unique_ptr<LocationSequencerStage> sequencerStage_;

@@ -252,8 +252,14 @@ std::uint8_t PlayersForm::LoadSeatPuppet(Seat seat, const std::string& path) {
         record.description = kZKPuppetDescription;
     } else {
         const PuppetLocation location = folders_.Locate(path);
-        if (location.place == PuppetPlace::PlugIn)
+        if (location.place == PuppetPlace::PlugIn) {
             library = ResourceModule::OpenFile(location.path, error);
+            // An installed file that can't be read says so; one that isn't there is the
+            // caller's to replace.
+            if (!library)
+                ShowErrorBox(FormatMessage("Error loading puppet plugin %s: %s.",
+                                           {record.plugInFile, error}));
+        }
         if (!library) result = 1;
         LoadPlugInString(library.get(), kPlugInShortNameString, record.shortName);
         TruncateUtf8(record.shortName, kPuppetShortNameMax);
@@ -342,6 +348,27 @@ std::uint8_t PlayersForm::LoadSeatPuppet(Seat seat, const std::string& path) {
     }
     record.blendFlag = zk ? 1 : ReadPuppetFlag(m, pid::kBlendFlag - pid::kFlagBase, false);
     return 0;
+}
+
+bool PlayersForm::LoadSeatPuppetOrAnother(Seat seat, std::string& path,
+                                          const std::string& fallback) {
+    if (LoadSeatPuppet(seat, path) == 0) return true;
+    std::vector<std::string> candidates{fallback};
+    for (std::string& file : ListPuppetFiles(folders_.Program()))
+        if (!SameTextIgnoringCase(file, kSubstitutePuppetFile))
+            candidates.push_back(std::move(file));
+    for (const std::string& candidate : candidates) {
+        if (candidate.empty() || SameTextIgnoringCase(candidate, path)) continue;
+        if (LoadSeatPuppet(seat, candidate) == 0) {
+            path = candidate;
+            return true;
+        }
+    }
+    ShowErrorBox(FormatMessage(
+        "No puppet plugin could be loaded for the table.  Please make sure the installation "
+        "folder holds a working one, and try to start %s again.",
+        {kApplicationTitle}));
+    return false;
 }
 
 void PlayersForm::UnloadSeatPuppet(Seat seat) {

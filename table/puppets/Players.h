@@ -75,6 +75,11 @@ class PlayersForm final : public TfrmPlayers, public PuppetLayers {
     // custom puppet) can't be opened, or when a plug-in lacks a layer bitmap, else 0. On such a
     // failure the seat keeps its previous pictures and has no module.
     std::uint8_t LoadSeatPuppet(Seat seat, const std::string& path);
+    // At start-up: loads the seat's configured puppet, else the fallback, else the first other
+    // installed plug-in that loads, and names the one loaded in `path`. A damaged file says which
+    // and why (LoadSeatPuppet's box); when none loads the result is false after a message, and
+    // the program must end.
+    bool LoadSeatPuppetOrAnother(Seat seat, std::string& path, const std::string& fallback);
     // Hides the seat's speech bubble and lets its module go.
     void UnloadSeatPuppet(Seat seat);
 

@@ -7,20 +7,23 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
+#include <QClipboard>
+#include <QDialog>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/Main.h"
 #include "app/MainProgram.h"
+#include "app/WindowInput.h"
 #include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
 #include "platform/DisplayMode.h"
@@ -35,14 +38,22 @@
 #include "rules/StringSource.h"
 #include "rules/TickClock.h"
 #include "support/ScenePixels.h"
+#include "table/PlugIns.h"
 #include "table/ShellFunctions.h"
 #include "table/puppets/Players.h"
 #include "table/scene/Location.h"
+#include "table/scene/MorwickLocation.h"
+#include "table/sequencer/gamehelpers.h"
+#include "table/windows/FormBubble.h"
 
 namespace pallow {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ClickTable;
+using testing::PressKey;
+using testing::PressOnTable;
+using testing::ReleaseOnTable;
 
 // One application and one user folder for the whole run: the registry is opened once.
 class MainWindowEnvironment : public ::testing::Environment {
@@ -112,8 +123,16 @@ class BoxAnswerer {
     BoxAnswerer() {
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr) {
+                // Any other dialog is cancelled; its title is kept.
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                    dialogs.push_back(dialog->windowTitle().toStdString());
+                    dialog->reject();
+                }
+                return;
+            }
             texts.push_back(box->text().toStdString());
             if (QAbstractButton* button = box->defaultButton()) {
                 button->click();
@@ -124,6 +143,7 @@ class BoxAnswerer {
         timer_.start();
     }
     std::vector<std::string> texts;
+    std::vector<std::string> dialogs;
 
   private:
     QTimer timer_;
@@ -260,17 +280,9 @@ TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScre
         }
         EXPECT_NE(table.SceneToScreen(QPoint(0, 0)), table.mapToGlobal(QPoint(0, 0)));
         // A press in the black margin above the table's corner is no click on the table.
-        {
-            QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1),
-                              QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton,
-                              Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&table, &press);
-            EXPECT_FALSE(main.HiddenPictureShown());
-            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1),
-                                QPointF(table.mapToGlobal(QPoint(1, 1))), Qt::LeftButton,
-                                Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(&table, &release);
-        }
+        PressOnTable(main, QPoint(1, 1));
+        EXPECT_FALSE(main.HiddenPictureShown());
+        ReleaseOnTable(main, QPoint(1, 1));
 
         // Minimised, the desktop is back; restored, the full screen again.
         main.setWindowState(Qt::WindowMinimized);
@@ -307,42 +319,72 @@ TEST_F(MainWindowTest, AProgramFolderWithoutPlugInsEndsTheStartWithoutSaving) {
     EXPECT_FALSE(fs::exists(registryFile));
 }
 
-// A person at the table: presses and releases the left button on the table, and types keys into
-// it, through the application's event handling as the window receives them.
-class Person {
-  public:
-    explicit Person(Tfrmmain& main) : main_(main) {}
+// A copy of the program folder's plug-ins, with the files named damaged cut to a stub.
+fs::path ProgramFolderWithDamagedPlugIns(const std::string& name,
+                                         const std::vector<std::string>& damaged) {
+    const fs::path folder = gEnvironment->root / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& entry : fs::directory_iterator(PALLOW_PROGRAM_DIR))
+        if (entry.path().extension() == ".dll")
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    for (const std::string& file : damaged) {
+        fs::remove(folder / file);
+        std::ofstream(folder / file) << "MZ and nothing more";
+    }
+    return folder;
+}
 
-    void Click(int x, int y) {
-        Focus();
-        QWidget& table = main_.Table();
-        const QPointF local(x, y);
-        const QPointF global = table.mapToGlobal(local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&table, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(&table, &release);
+TEST_F(MainWindowTest, ADamagedPlugInIsNamedOnceAndADamagedSeatPuppetGivesWayToAnother) {
+    {
+        const fs::path folder =
+            ProgramFolderWithDamagedPlugIns("damaged-one", {"plaGranny_Mabel.dll"});
+        PallowProgram program(folder);
+        Tfrmmain& main = ShowStarted(program);
+        ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.back());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Error loading puppet plugin plaGranny_Mabel.dll: ", 0), 0u)
+            << errors[0];
+        EXPECT_GT(errors[0].size(),
+                  std::string("Error loading puppet plugin plaGranny_Mabel.dll: .").size())
+            << "the message says why";
+        const std::string seated = program.Players().PlugInFileOfSeat(2);
+        EXPECT_NE(seated, "plaGranny_Mabel.dll");
+        EXPECT_EQ(seated.rfind("pla", 0), 0u) << seated;
+        EXPECT_TRUE(program.Location().IsLocationLoaded());
+        main.close();
+        Settle();
     }
-    void Press(int qtKey, const QString& text) {
-        Focus();
-        QKeyEvent key(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(&main_.Table(), &key);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
-        QApplication::sendEvent(&main_.Table(), &up);
+    errors.clear();
+    {
+        // With no working puppet at all the start ends, after saying so.
+        std::vector<std::string> all;
+        for (const auto& entry : fs::directory_iterator(PALLOW_PROGRAM_DIR))
+            if (entry.path().filename().string().rfind("pla", 0) == 0)
+                all.push_back(entry.path().filename().string());
+        const fs::path folder = ProgramFolderWithDamagedPlugIns("damaged-all", all);
+        PallowProgram program(folder);
+        Tfrmmain& main = ShowStarted(program);
+        EXPECT_TRUE(main.StartFailed());
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(errors.back().rfind("No puppet plugin could be loaded for the table.", 0), 0u)
+            << errors.back();
+        main.close();
     }
-
-  private:
-    // A person works in the window they look at: after a message box closes, the offscreen
-    // platform leaves no window active where a window manager would give the focus back.
-    void Focus() {
-        if (main_.isActiveWindow()) return;
-        main_.activateWindow();
-        QApplication::processEvents();
+    errors.clear();
+    {
+        // A listed location that can't be read ends the start after one box.
+        const fs::path folder =
+            ProgramFolderWithDamagedPlugIns("damaged-location", {"locOak_Parlour.dll"});
+        PallowProgram program(folder);
+        Tfrmmain& main = ShowStarted(program);
+        EXPECT_TRUE(main.StartFailed());
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Error loading location plugin locOak_Parlour.dll.", 0), 0u)
+            << errors[0];
+        main.close();
     }
-    Tfrmmain& main_;
-};
+}
 
 // A point of the table that is no card, deck, ambient element or puppet: a click there only
 // ends a pause.
@@ -371,25 +413,14 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     boxes.texts.clear();
     const Picture24 plain = program.Location().Background();
     QWidget& table = main.Table();
-    const auto send = [&](QEvent::Type type, QPoint at, bool post) {
-        auto* event = new QMouseEvent(
-            type, QPointF(at), QPointF(table.mapToGlobal(at)), Qt::LeftButton,
-            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        if (post) {
-            QCoreApplication::postEvent(&table, event);
-        } else {
-            QApplication::sendEvent(&table, event);
-            delete event;
-        }
-    };
-
     // The top left corner: the hidden picture while the button is held, and nothing else.
-    send(QEvent::MouseButtonPress, {2, 3}, false);
+    testing::FocusWindow(main);
+    PressOnTable(main, {2, 3});
     EXPECT_TRUE(main.HiddenPictureShown());
     EXPECT_FALSE(main.Timer1().isActive());
     const Rect whole = plain.Bounds();
     EXPECT_GT(PixelsDifferingInside(program.Location().Background(), plain, whole), 0);
-    send(QEvent::MouseButtonRelease, {2, 3}, false);
+    ReleaseOnTable(main, {2, 3});
     EXPECT_FALSE(main.HiddenPictureShown());
     EXPECT_TRUE(main.Timer1().isActive());
     EXPECT_EQ(PixelsDifferingInside(program.Location().Background(), plain, whole), 0);
@@ -398,8 +429,8 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     main.Timer1().stop();
 
     // Just outside the corner the click reaches the game: the idle table asks to play.
-    send(QEvent::MouseButtonPress, {5, 3}, false);
-    send(QEvent::MouseButtonRelease, {5, 3}, false);
+    PressOnTable(main, {5, 3});
+    ReleaseOnTable(main, {5, 3});
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Shall we play a game?");
     ASSERT_NE(gGamePhase, kPhaseIdle);  // the default answer plays
@@ -410,8 +441,10 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     const QPoint neutral = NeutralPoint(program.Location(), program.Players(), table.width());
     gGamePhase = kPhaseIdle;
     boxes.texts.clear();
-    send(QEvent::MouseButtonPress, neutral, true);
-    send(QEvent::MouseButtonRelease, neutral, true);
+    QTimer::singleShot(0, &main, [&] {
+        PressOnTable(main, neutral);
+        ReleaseOnTable(main, neutral);
+    });
     main.SleepBlocking(1);
     EXPECT_TRUE(boxes.texts.empty());
     main.Timer1Timer();
@@ -421,84 +454,45 @@ TEST_F(MainWindowTest, TableClicksGoToTheHiddenPictureFirstAndWaitOutABlockingPr
     main.close();
 }
 
-TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
-    const fs::path registryFile = UserRegistryFilePath();
-    fs::remove(registryFile);
-    SetFakeTickClock(1000);
-    int hands = 0;
-    {
-        PallowProgram program(PALLOW_PROGRAM_DIR);
-        Tfrmmain& main = ShowStarted(program);
-        LocationForm& location = program.Location();
-        PlayersForm& players = program.Players();
-        ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
-        ASSERT_TRUE(main.isActiveWindow());
-        // The test steps the timer itself, on the fake clock.
-        main.Timer1().stop();
-        SeedRandom(11);
-        // Speech would wait for its clips in real time: the puppets say their lines in bubbles.
-        gTalkingPuppets = 0;
-        // The declarer names trump with the trump chooser before the first lead.
-        gOwnRules.offleading = gRules.offleading = 1;
-        EXPECT_EQ(location.StatusText, "Click here to begin");
-        // No game runs yet: the seats are empty.
-        for (Seat seat = 2; seat <= 4; ++seat) EXPECT_FALSE(players.IsSeatActive(seat));
+// Plays the local seat through the window on the fake clock: bids and names trump with keys,
+// plays cards with clicks, and clicks through the pauses.
+class TablePlayer {
+  public:
+    TablePlayer(PallowProgram& program, QPoint neutral) : program_(program), neutral_(neutral) {}
 
-        BoxAnswerer boxes;
-        Person person(main);
-        const QPoint neutral = NeutralPoint(location, players, main.Table().width());
-        ASSERT_GE(neutral.x(), 0);
-        person.Click(neutral.x(), neutral.y());
-        Settle();
-        EXPECT_FALSE(boxes.texts.empty());
-        EXPECT_NE(gGamePhase, kPhaseIdle);
+    // The key of the bid to make: four when it is allowed (so that seat 1 names trump), else the
+    // highest allowed, else pass.
+    std::function<Qt::Key()> bidKey = [] {
+        for (int b = 4; b >= 2; --b)
+            if (IsLegalBid(1, b)) return static_cast<Qt::Key>(Qt::Key_0 + b);
+        return Qt::Key_P;
+    };
+    // Runs when a new hand has been dealt.
+    std::function<void()> onNewHand;
+    int hands = 0, bids = 0, trumps = 0, cards = 0;
 
+    // Steps the timer until `done` holds (it is asked before the player acts on a step); false
+    // when the limit passed first.
+    bool PlayUntil(const std::function<bool()>& done, int limit = 60000) {
+        Tfrmmain& main = program_.Main();
         HandEngine& engine = main.Engine();
-        std::uint8_t lastPhase = gGamePhase;
-        bool puppetsChecked = false;
-        int bidsMade = 0, trumpsNamed = 0, cardsPlayed = 0, idleSteps = 0;
-        constexpr int kStepLimit = 60000;
-        int step = 0;
-        for (; step < kStepLimit && gGamePhase != kPhaseGameOver; ++step) {
+        for (int step = 0; step < limit; ++step) {
+            if (done()) return true;
             AdvanceFakeTickClock(4);
             main.Timer1Timer();
             QApplication::processEvents();
-            if (gGamePhase == kPhaseBidding && lastPhase != kPhaseBidding) {
-                // A new hand is dealt: 24 different cards, six to each seat.
+            if (gGamePhase == kPhaseBidding && lastPhase_ != kPhaseBidding) {
                 ++hands;
-                std::set<Card> dealt;
-                for (Seat seat = 1; seat <= 4; ++seat)
-                    for (int slot = 0; slot < kHandSize; ++slot) dealt.insert(gHands[seat][slot]);
-                dealt.erase(kNoCard);
-                EXPECT_EQ(dealt.size(), 24u) << "hand " << hands;
-                if (!puppetsChecked) {
-                    puppetsChecked = true;
-                    for (Seat seat = 2; seat <= 4; ++seat) {
-                        EXPECT_TRUE(players.IsSeatActive(seat)) << seat;
-                        EXPECT_GT(
-                            PixelsDifferingInside(location.BackBuffer(), location.Background(),
-                                                  players.BaseRect(seat)),
-                            0)
-                            << "the puppet of seat " << seat << " is drawn";
-                    }
-                }
+                if (onNewHand) onNewHand();
             }
-            lastPhase = gGamePhase;
+            lastPhase_ = gGamePhase;
+            if (done()) return true;
             const bool ready = frmGameHelpers->IsFinished();
             if (ready && gGamePhase == kPhaseBidding && gBidder == 1 &&
-                frmMorwickLocation->IsBidPanelShown()) {
-                // Four when it is allowed (so that seat 1 names trump), else the highest
-                // allowed, else pass.
-                int bid = 0;
-                for (int b = 4; b >= 2 && bid == 0; --b)
-                    if (IsLegalBid(1, b)) bid = b;
-                if (bid == 0) {
-                    person.Press(Qt::Key_P, "p");
-                } else {
-                    person.Press(Qt::Key_0 + bid, QString::number(bid));
-                }
-                ++bidsMade;
-                idleSteps = 0;
+                program_.Panels().IsBidPanelShown()) {
+                PressKey(main, bidKey());
+                ++bids;
+                idleSteps_ = 0;
             } else if (ready && gGamePhase == kPhaseTrump && gDeclarer == 1 &&
                        engine.HandStep == kTrumpStepChoose) {
                 // The suit held most often.
@@ -506,50 +500,223 @@ TEST_F(MainWindowTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
                 for (Card card : gHands[1])
                     if (CardSuit(card) >= 0) ++counts[CardSuit(card)];
                 const int suit = static_cast<int>(std::max_element(counts, counts + 4) - counts);
-                static const int kKeys[4] = {Qt::Key_S, Qt::Key_H, Qt::Key_C, Qt::Key_D};
-                static const char* kTexts[4] = {"s", "h", "c", "d"};
-                person.Press(kKeys[suit], kTexts[suit]);
-                ++trumpsNamed;
-                idleSteps = 0;
+                static const Qt::Key kKeys[4] = {Qt::Key_S, Qt::Key_H, Qt::Key_C, Qt::Key_D};
+                PressKey(main, kKeys[suit]);
+                ++trumps;
+                idleSteps_ = 0;
             } else if (ready && gGamePhase == kPhasePlay && gSeatToPlay == 1 &&
                        engine.HandStep == kPlayStepChooseCard) {
                 int slot = 0;
                 while (slot < kHandSize && !IsLegalPlay(gHands[1], slot)) ++slot;
-                ASSERT_LT(slot, kHandSize) << "seat 1 has a card to play";
+                EXPECT_LT(slot, kHandSize) << "seat 1 has a card to play";
+                if (slot == kHandSize) return false;
                 const Rect r = frmLocation->GetOwnCardRect(slot);
                 const int before = gHands[1][slot];
-                person.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                ClickTable(main, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
                 // The card leaves the hand for the trick.
-                if (gHands[1][slot] != before || engine.HandStep != kPlayStepChooseCard)
-                    ++cardsPlayed;
-                idleSteps = 0;
-            } else if (++idleSteps % 25 == 0) {
+                if (gHands[1][slot] != before || engine.HandStep != kPlayStepChooseCard) ++cards;
+                idleSteps_ = 0;
+            } else if (++idleSteps_ % 25 == 0) {
                 // Nothing to decide for a while: a click through the pause.
-                person.Click(neutral.x(), neutral.y());
+                ClickTable(main, neutral_);
             }
         }
-        ASSERT_EQ(gGamePhase, kPhaseGameOver)
-            << "after " << step << " steps, phase " << int(gGamePhase) << " step "
-            << engine.HandStep << " bidder " << int(gBidder) << " hands " << hands << " bids "
-            << bidsMade << " cards " << cardsPlayed << " finished " << frmGameHelpers->IsFinished()
-            << " panel " << frmMorwickLocation->IsBidPanelShown() << " status "
-            << location.StatusText << " active " << main.isActiveWindow();
-        EXPECT_GE(hands, 1);
-        EXPECT_GE(bidsMade, hands);
-        EXPECT_GE(cardsPlayed, 6);
+        return done();
+    }
+
+  private:
+    PallowProgram& program_;
+    QPoint neutral_;
+    std::uint8_t lastPhase_ = kPhaseIdle;
+    int idleSteps_ = 0;
+};
+
+// The started program on the fake clock, its timer stepped by the test, speech in bubbles, with
+// the declarer naming trump before the first lead; the first click has started a solo game.
+class PlayingTest : public MainWindowTest {
+  protected:
+    void StartPlaying(PallowProgram& program) {
+        Tfrmmain& main = ShowStarted(program);
+        ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
+        ASSERT_TRUE(main.isActiveWindow());
+        main.Timer1().stop();
+        SeedRandom(11);
+        gTalkingPuppets = 0;
+        gOwnRules.offleading = gRules.offleading = 1;
+        neutral = NeutralPoint(program.Location(), program.Players(), main.Table().width());
+        ASSERT_GE(neutral.x(), 0);
+        ClickTable(main, neutral);
+        Settle();
+        ASSERT_NE(gGamePhase, kPhaseIdle);
+    }
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetFakeTickClock(1000);
+    }
+    void TearDown() override {
+        ResetTickSource();
+        MainWindowTest::TearDown();
+    }
+    QPoint neutral;
+};
+
+TEST_F(PlayingTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
+    const fs::path registryFile = UserRegistryFilePath();
+    fs::remove(registryFile);
+    {
+        PallowProgram program(PALLOW_PROGRAM_DIR);
+        LocationForm& location = program.Location();
+        PlayersForm& players = program.Players();
+        BoxAnswerer boxes;
+        {
+            // No game runs yet: the seats are empty.
+            Tfrmmain& main = ShowStarted(program);
+            ASSERT_FALSE(main.StartFailed());
+            EXPECT_EQ(location.StatusText, "Click here to begin");
+            for (Seat seat = 2; seat <= 4; ++seat) EXPECT_FALSE(players.IsSeatActive(seat));
+        }
+        StartPlaying(program);
+        Tfrmmain& main = program.Main();
+        EXPECT_FALSE(boxes.texts.empty());
+
+        TablePlayer player(program, neutral);
+        bool puppetsChecked = false;
+        player.onNewHand = [&] {
+            // A new hand is dealt: 24 different cards, six to each seat.
+            std::set<Card> dealt;
+            for (Seat seat = 1; seat <= 4; ++seat)
+                for (int slot = 0; slot < kHandSize; ++slot) dealt.insert(gHands[seat][slot]);
+            dealt.erase(kNoCard);
+            EXPECT_EQ(dealt.size(), 24u) << "hand " << player.hands;
+            if (puppetsChecked) return;
+            puppetsChecked = true;
+            for (Seat seat = 2; seat <= 4; ++seat) {
+                EXPECT_TRUE(players.IsSeatActive(seat)) << seat;
+                EXPECT_GT(PixelsDifferingInside(location.BackBuffer(), location.Background(),
+                                                players.BaseRect(seat)),
+                          0)
+                    << "the puppet of seat " << seat << " is drawn";
+            }
+        };
+        ASSERT_TRUE(player.PlayUntil([] { return gGamePhase == kPhaseGameOver; }))
+            << "phase " << int(gGamePhase) << " step " << main.Engine().HandStep << " bidder "
+            << int(gBidder) << " hands " << player.hands << " bids " << player.bids << " cards "
+            << player.cards << " finished " << frmGameHelpers->IsFinished() << " panel "
+            << frmMorwickLocation->IsBidPanelShown() << " status " << location.StatusText
+            << " active " << main.isActiveWindow();
+        EXPECT_GE(player.hands, 1);
+        EXPECT_GE(player.bids, player.hands);
+        EXPECT_GE(player.cards, 6);
         EXPECT_EQ(gSoloPlayed, 1u);
         EXPECT_EQ(gSoloWon + gSoloLost, 1u);
         EXPECT_TRUE(errors.empty()) << errors.front();
-        EXPECT_GE(trumpsNamed, 1);
+        EXPECT_GE(player.trumps, 1);
+
+        // At the game over, with Telepathy on, a click on a head starts the new game and shows
+        // no thought first: the game-over phase is no hand under way.
+        gTelepathy = 1;
+        ASSERT_NE(frmBubble, nullptr);
+        frmBubble->BuildBubbleRegion(std::string_view("before the click"), kBubbleThought);
+        const Rect head = players.InfoHitRect(3);
+        ClickTable(main, QPoint((head.left + head.right) / 2, (head.top + head.bottom) / 2));
+        EXPECT_EQ(frmBubble->Contents1().text.toStdString(), "before the click");
+        EXPECT_NE(gGamePhase, kPhaseGameOver);
+        gTelepathy = 0;
         main.close();
         Settle();
     }
-    ResetTickSource();
     ASSERT_TRUE(fs::exists(registryFile));
     RegistryStore saved(registryFile.string());
     auto key = saved.OpenKey(kProgramKeyPath, false);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key->ReadInteger("11009", 0), 1);
+}
+
+// Game keys and menu shortcuts both work: a key with Ctrl held reaches the game step and the
+// menu. Keypad digits are no bids.
+TEST_F(PlayingTest, ShortcutKeysReachTheGameAndTheMenuAndKeypadDigitsAreNoBids) {
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    BoxAnswerer boxes;
+    StartPlaying(program);
+    Tfrmmain& main = program.Main();
+    TablePlayer player(program, neutral);
+    const auto localBids = [&] {
+        return gGamePhase == kPhaseBidding && gBidder == 1 && frmGameHelpers->IsFinished() &&
+               program.Panels().IsBidPanelShown();
+    };
+    ASSERT_TRUE(player.PlayUntil(localBids));
+
+    for (Qt::Key key : {Qt::Key_0, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5}) {
+        PressKey(main, key, Qt::KeypadModifier);
+        EXPECT_EQ(gBids[1], kBidNotYet) << "keypad " << key - Qt::Key_0;
+    }
+
+    // Ctrl+P passes, and the Puppets item's shortcut still runs.
+    QAction* puppets = main.Action("Opponents1");
+    puppets->setEnabled(true);
+    int puppetsRuns = 0;
+    const auto counter =
+        QObject::connect(puppets, &QAction::triggered, [&puppetsRuns] { ++puppetsRuns; });
+    if (IsLegalBid(1, kBidPass)) {
+        PressKey(main, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(gBids[1], kBidPass);
+    } else {
+        // The dealer after three passes must bid: Ctrl+2 bids, and no shortcut takes it.
+        PressKey(main, Qt::Key_2, Qt::ControlModifier);
+        EXPECT_EQ(gBids[1], 2);
+        PressKey(main, Qt::Key_P, Qt::ControlModifier);
+    }
+    EXPECT_EQ(puppetsRuns, 1);
+    QObject::disconnect(counter);
+    main.UpdateMainMenu();
+
+    // Ctrl+C while naming trump names Clubs and copies the table picture.
+    player.bidKey = [] { return IsLegalBid(1, kBidSmudge) ? Qt::Key_5 : Qt::Key_4; };
+    const auto localNamesTrump = [&] {
+        return gGamePhase == kPhaseTrump && gDeclarer == 1 &&
+               main.Engine().HandStep == kTrumpStepChoose && frmGameHelpers->IsFinished();
+    };
+    // Naming trump would pass the moment: the player only names it with Ctrl+C.
+    bool named = false;
+    for (int hand = 0; hand < 12 && !named; ++hand) {
+        ASSERT_TRUE(
+            player.PlayUntil([&] { return localNamesTrump() || gGamePhase == kPhaseGameOver; }));
+        if (gGamePhase == kPhaseGameOver) break;
+        // One step shows the chooser and the prompt.
+        main.Timer1Timer();
+        QApplication::clipboard()->clear();
+        PressKey(main, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(gTrump, kClubs);
+        const QImage copied = QApplication::clipboard()->image();
+        EXPECT_EQ(copied.size(), QSize(program.Location().BackBuffer().Width(),
+                                       program.Location().BackBuffer().Height()));
+        named = true;
+    }
+    EXPECT_TRUE(named) << "seat 1 never named trump";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    main.close();
+    Settle();
+}
+
+// Replacing a seat's puppet takes its speech bubble down with it.
+TEST_F(MainWindowTest, ReplacingASeatsPuppetHidesItsSpeechBubble) {
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    Tfrmmain& main = ShowStarted(program);
+    ASSERT_FALSE(main.StartFailed());
+    gGamePhase = kPhasePlay;
+    PlayersForm& players = program.Players();
+    ASSERT_TRUE(players.IsSeatActive(2));
+    players.AddBubbleText(2, "Hello there");
+    ASSERT_NE(bubLeft, nullptr);
+    ASSERT_TRUE(bubLeft->isVisible());
+    int aboutUpdates = 0;
+    program.SetAboutTextListener([&aboutUpdates] { ++aboutUpdates; });
+    program.PlugIns().SetSeatPuppet(2, "plaFarmer_Bert.dll");
+    EXPECT_EQ(players.PlugInFileOfSeat(2), "plaFarmer_Bert.dll");
+    EXPECT_FALSE(bubLeft->isVisible());
+    EXPECT_EQ(aboutUpdates, 1);
+    gGamePhase = kPhaseIdle;
+    main.close();
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
 #include <string>
@@ -15,6 +14,7 @@
 #include "app/LockKeys.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
+#include "app/WindowInput.h"
 #include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
 #include "platform/ErrorBox.h"
@@ -55,17 +55,8 @@ class TestKeysTest : public ::testing::Test {
         SetErrorBoxHandler({});
     }
 
-    // A key typed into the table, through the application's event handling.
-    static void Press(Tfrmmain& main, int qtKey) {
-        if (!main.isActiveWindow()) {
-            main.activateWindow();
-            QApplication::processEvents();
-        }
-        QKeyEvent key(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(&main.Table(), &key);
-        QKeyEvent up(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(&main.Table(), &up);
-    }
+    // A key typed into the window, through the window system's events.
+    static void Press(Tfrmmain& main, int qtKey) { testing::PressKey(main, Qt::Key(qtKey)); }
 
     std::vector<std::string> errors;
 };
@@ -118,7 +109,10 @@ TEST_F(TestKeysTest, WithBothLocksOnKeysMoveThePuppetsAndTheTableButNeverTheGame
 
     SetLocksOverride(true);
     if (!kTestModeBuilt) {
-        // A release build has no test mode: the locks change nothing.
+        // A release build has no test keys, and the game still gets no key.
+        Press(main, legalKey);
+        EXPECT_EQ(gBids[1], kBidNotYet);
+        SetLocksOverride(std::nullopt);
         Press(main, legalKey);
         EXPECT_EQ(gBids[1], legalBid);
         main.close();

@@ -191,7 +191,13 @@ TEST_F(PuppetTest, AFailedLoadKeepsThePreviousPicturesWithoutAModule) {
         EXPECT_EQ(r.module, nullptr) << file;
     }
     EXPECT_EQ(Form().LoadSeatPuppet(1, "plaFirst.dll"), 1);
-    EXPECT_EQ(boxes.texts.size(), 1u);
+    // Only the installed file that can't be read says so, naming it and why; a missing or
+    // outside file is the caller's to replace.
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[1].rfind("Error loading puppet plugin plaJunk.dll: ", 0), 0u)
+        << boxes.texts[1];
+    EXPECT_GT(boxes.texts[1].size(),
+              std::string("Error loading puppet plugin plaJunk.dll: .").size());
 }
 
 class ZKPuppetTest : public PuppetTest {
