@@ -104,6 +104,9 @@ bool PlayLoaded(int channel, int pan) {
 bool InitDirectSound() {
     if (gSoundOn) return true;
     for (int c = 0; c < kSoundChannelCount; ++c) gSoundChannels[c] = Channel{};
+    // SIGINT and SIGTERM are the program's to handle: SDL would turn them into a quit event
+    // nobody reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
         Mix_OpenAudio(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024) < 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
