@@ -177,6 +177,15 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
     return std::string(text.substr(0, end));
 }
 
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t end = 0; end < text.size(); ++count) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return count;
+}
+
 char32_t Windows1252ToUnicode(unsigned char byte) {
     if (byte < 0x80 || byte >= 0xA0) return byte;
     const char16_t mapped = kWindows1252High[byte - 0x80];

@@ -39,6 +39,8 @@ void TruncateUtf8(std::string& text, std::size_t maxBytes);
 
 // The first `count` characters of a UTF-8 text (bytes that are not UTF-8 count one each).
 std::string FirstCharacters(std::string_view text, std::size_t count);
+// The characters of a UTF-8 text, counted as FirstCharacters counts them.
+std::size_t CharacterCount(std::string_view text);
 
 // --- Windows-1252 ---
 

@@ -92,8 +92,10 @@ void SetPan(int channel, int pan) {
 bool PlayLoaded(int channel, int pan) {
     if (!gSoundOn || !gSoundChannels[channel].chunk) return false;
     SetPan(channel, pan);
-    if (Mix_PlayChannel(channel, gSoundChannels[channel].chunk, 0) < 0) {
-        ShowErrorBox("DirectSound Play error #" + std::to_string(-1));
+    const int played = Mix_PlayChannel(channel, gSoundChannels[channel].chunk, 0);
+    if (played < 0) {
+        // The mixer's code, and its reason: it keeps the cause in its error text.
+        ShowErrorBox("DirectSound Play error #" + std::to_string(played) + ": " + Mix_GetError());
         return false;
     }
     return true;

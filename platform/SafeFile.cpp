@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 namespace pallow {
 
 namespace {
+
+constexpr std::string_view kTemporaryInfix = ".tmp-";
 
 std::string Describe(const std::string& what, const std::string& path, int errorNumber) {
     return what + " " + path + ": " + std::strerror(errorNumber);
@@ -42,6 +45,34 @@ bool IsFolder(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// A temporary file of ours is the file's name, ".tmp-" and the six characters mkstemp chose.
+bool IsTemporaryOf(const std::string& name, const std::string& base) {
+    return name.size() == base.size() + kTemporaryInfix.size() + 6 && name.starts_with(base) &&
+           std::string_view(name).substr(base.size(), kTemporaryInfix.size()) == kTemporaryInfix;
+}
+
+// Temporary files of earlier writes of `path` that were cut off (the program was killed while
+// it wrote): unchanged for a while, so no write still running owns them.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::size_t slash = path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryOf(name, base)) continue;
+        const std::string file = folder + "/" + name;
+        struct stat info;
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != ::getuid())
+            continue;
+        if (now - info.st_mtime >= kStaleTemporaryAgeSeconds) ::unlink(file.c_str());
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool CreatePrivateFolders(const std::string& folder, std::string& error) {
@@ -65,7 +96,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     const std::string folder = FolderOf(path);
     if (!CreatePrivateFolders(folder, error)) return false;
 
-    std::string temporary = path + ".tmp-XXXXXX";
+    RemoveStaleTemporaries(path);
+    std::string temporary = path + std::string(kTemporaryInfix) + "XXXXXX";
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -106,7 +138,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
 ReadFileResult ReadFileBounded(const std::string& path, std::size_t maxSize, std::string& contents,
                                std::string& error) {
     contents.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO or device would wait for a writer in open(); anything but a regular
+    // file is refused below, before a byte is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return ReadFileResult::Missing;
         error = Describe("cannot open", path, errno);
@@ -124,6 +158,7 @@ ReadFileResult ReadFileBounded(const std::string& path, std::size_t maxSize, std
         error = "cannot read " + path + ": not a regular file";
         return ReadFileResult::Failed;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const auto tooLarge = [&] {
         ::close(fd);
         contents.clear();

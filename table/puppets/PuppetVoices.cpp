@@ -1,6 +1,7 @@
 // The puppets' voices: a recorded clip of a phrase chosen without repeating the seat's last one,
 // the phrase's text as a fallback, and the speech bubbles with their history of ten texts.
 
+#include "common/TextCodec.h"
 #include "platform/DirectSound.h"
 #include "prefs/PersonaPuppet.h"
 #include "prefs/Preferences.h"
@@ -120,11 +121,13 @@ void PlayersForm::AddBubbleText(Seat seat, const std::string& text) {
     const std::uint32_t now = static_cast<std::uint32_t>(TickCount2());
     const bool recent = r.bubbleShown && gBubbleDuration > 0 &&
                         now - r.bubbleTime < static_cast<std::uint32_t>(gBubbleDuration);
-    if (r.bubbleText && recent && r.bubbleText->size() + 1 + text.size() <= kBubbleTextMax) {
+    // The limit counts characters, as the one-byte code page the text is kept in would.
+    if (r.bubbleText && recent &&
+        CharacterCount(*r.bubbleText) + 1 + CharacterCount(text) <= kBubbleTextMax) {
         *r.bubbleText += '\n';
         *r.bubbleText += text;
     } else {
-        r.bubbleText = text.substr(0, kBubbleTextMax);
+        r.bubbleText = FirstCharacters(text, kBubbleTextMax);
     }
     r.bubbleShown = 1;
     r.bubbleTime = now;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -512,23 +513,25 @@ std::string GameHelpersForm::NetworkInfoText(Seat seat) {
             break;
         }
     }
-    if (text.size() > kInfoTextLimit) text.resize(kInfoTextLimit);
+    // The limits count characters, as the one-byte code page the texts are kept in would.
+    text = FirstCharacters(text, kInfoTextLimit);
 
     const std::vector<std::string> history = puppets_.ChatHistory(seat);
     if (!history.empty()) {
         text += "\r\rPrevious chat:\r";
         std::string line = history.front();
-        if (text.size() + line.size() + 17 > 255) {
-            const std::size_t keep = text.size() < 233 ? 233 - text.size() : 0;
-            line = line.substr(0, std::min(keep, line.size())) + ". . .";
+        const std::size_t length = CharacterCount(text);
+        if (length + CharacterCount(line) + 17 > 255) {
+            const std::size_t keep = length < 233 ? 233 - length : 0;
+            line = FirstCharacters(line, keep) + ". . .";
         }
         text += line;
         for (std::size_t i = 1; i < history.size(); ++i) {
-            if (text.size() + 1 + history[i].size() > 254) break;
+            if (CharacterCount(text) + 1 + CharacterCount(history[i]) > 254) break;
             text += "\r" + history[i];
         }
     }
-    if (text.size() > kInfoTextLimit) text.resize(kInfoTextLimit);
+    text = FirstCharacters(text, kInfoTextLimit);
     return text;
 }
 

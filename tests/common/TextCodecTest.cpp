@@ -156,6 +156,9 @@ TEST(TextCodecTest, CutsNeverSplitACharacter) {
         EXPECT_EQ(cut, c.bytesCut) << c.text << " " << c.limit;
         EXPECT_EQ(FirstCharacters(c.text, c.limit), c.charactersCut) << c.text << " " << c.limit;
     }
+    const std::pair<std::string, std::size_t> counts[] = {
+        {"", 0}, {"abc", 3}, {"a\u00E9b", 3}, {"\U0001F0A1z", 2}, {"\x80\x80z", 2}};
+    for (const auto& [text, count] : counts) EXPECT_EQ(CharacterCount(text), count) << text;
 }
 
 TEST(TextCodecTest, Windows1252MatchesIconvByteForByte) {

@@ -94,11 +94,19 @@ TEST_F(NetPlayersTest, RemovingARowMovesTheLaterRowsAndTheLocalRowDown) {
     EXPECT_EQ(GetNetPlayerId(1), 4);
 }
 
-TEST_F(NetPlayersTest, RemovingARowAfterTheLocalOneKeepsTheLocalRow) {
+TEST_F(NetPlayersTest, RemovingARowAfterTheLocalOneOrTheLocalOneItselfKeepsTheLocalRow) {
     Seat(3, 1);
     RemoveNetPlayer(2);
     EXPECT_EQ(gNetPlayerCount, 2);
     EXPECT_EQ(gLocalNetPlayer, 1);
+
+    // The local player's own row: the next row moves into it, and the local index stays.
+    Seat(4, 2);
+    RemoveNetPlayer(2);
+    EXPECT_EQ(gNetPlayerCount, 3);
+    EXPECT_EQ(gLocalNetPlayer, 2);
+    const std::int32_t ids[4] = {1, 2, 4, 4};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(gNetPlayers[row].id, ids[row]) << row;
 }
 
 TEST_F(NetPlayersTest, RemovingARowNotInUseChangesNothing) {

@@ -1,3 +1,5 @@
+#include <SDL_mixer.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +15,25 @@
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/WaveFile.h"
+
+namespace {
+
+// The mixer's play call as the sound layer reaches it: failing once on demand, with the reason
+// the mixer would give, as when the device went away; otherwise the mixer's own.
+const char* gFailNextPlayWith = nullptr;
+
+}  // namespace
+
+extern "C" int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
+    if (gFailNextPlayWith != nullptr) {
+        SDL_SetError("%s", gFailNextPlayWith);
+        gFailNextPlayWith = nullptr;
+        return -1;
+    }
+    using Play = int (*)(int, Mix_Chunk*, int);
+    static const auto mixers = reinterpret_cast<Play>(::dlsym(RTLD_NEXT, "Mix_PlayChannel"));
+    return mixers(channel, chunk, loops);
+}
 
 namespace pallow {
 namespace {
@@ -140,6 +161,17 @@ TEST_F(DirectSoundTest, RefusesANonPcmClipAsAFailure) {
     EXPECT_FALSE(AnySoundPlaying());
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], "LoadDirectSound mmioRead error");
+}
+
+TEST_F(DirectSoundTest, AFailedPlaySaysTheMixersCodeAndReason) {
+    ASSERT_TRUE(InitDirectSound());
+    gFailNextPlayWith = "the audio device was lost";
+    EXPECT_EQ(PlaySoundResource(MakeWave(0.1), kPanCentre), -1);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0], "DirectSound Play error #-1: the audio device was lost");
+    // The next play goes through.
+    EXPECT_EQ(PlaySoundResource(MakeWave(0.1), kPanCentre), 0);
+    EXPECT_EQ(errors_.size(), 1u);
 }
 
 TEST_F(DirectSoundTest, ShutDownWaitsAtMostThreeSecondsThenOneMore) {

@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "platform/PictureFile.h"
 
@@ -247,6 +252,31 @@ TEST(PictureFileTest, FilesAreReadByTheirExtensionWithinTheSizeLimit) {
     const std::string large = write("large.jpg", Jpeg(Gradient(5, 4)));
     std::filesystem::resize_file(large, kPictureFileMaxSize + 1);
     EXPECT_EQ(ReadPictureFile(large, picture, error), PictureFileResult::Failed);
+    std::filesystem::remove_all(folder);
+}
+
+// A dropped "picture" that is a FIFO is refused at once: the reader never waits for a writer.
+TEST(PictureFileTest, AFifoNamedLikeAPictureIsRefusedWithoutWaiting) {
+    const auto folder = std::filesystem::path(PALLOW_TEST_WORK_DIR) / "picture-fifo-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string fifo = (folder / "x.jpg").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] {
+        DibImage picture;
+        std::string error;
+        return std::pair{ReadPictureFile(fifo, picture, error), error};
+    });
+    const bool answered = read.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!answered) {
+        // A writer that opens and closes lets the waiting reader go, so the test ends.
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    const auto [result, error] = read.get();
+    EXPECT_TRUE(answered) << "the reader waited on the FIFO";
+    EXPECT_EQ(result, PictureFileResult::Failed);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     std::filesystem::remove_all(folder);
 }
 

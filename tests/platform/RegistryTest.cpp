@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -472,6 +473,44 @@ TEST_F(RegistryTest, InterruptedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(reread.LoadMessage(), "");
     EXPECT_TRUE(reread.Tree() == store.Tree());
     EXPECT_TRUE(OtherFiles().empty());
+}
+
+TEST_F(RegistryTest, ASaveKilledMidWriteLeavesATemporaryFileTheNextSaveRemoves) {
+    RegistryStore store(file_);
+    auto key = *store.OpenKey("Software\\Quenbrook\\Pallow\\1.0", true);
+    for (int i = 0; i < 64; ++i) key.WriteString(std::to_string(22000 + i), std::string(1000, 'p'));
+    const std::size_t size = FormatRegistryFile(store.Tree()).size();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Past half the file the write is killed, as a logout kills a program.
+        const rlim_t half = size / 2;
+        const rlimit limit{half, half};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        store.Save();
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not killed";
+    const std::vector<std::string> left = OtherFiles();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(left[0].rfind("registry.tmp-", 0), 0u) << left[0];
+
+    // The next run's save: the cut-off file is old by then. A temporary file another writer has
+    // just made, and files that only look alike, stay.
+    const auto old =
+        fs::file_time_type::clock::now() - std::chrono::seconds(kStaleTemporaryAgeSeconds + 5);
+    fs::last_write_time(folder_ + "/" + left[0], old);
+    WriteRaw(folder_ + "/registry.tmp-Fresh1", "another writer's");
+    for (const char* name : {"registry.tmp-toolong1", "other.tmp-Abc123"}) {
+        WriteRaw(folder_ + "/" + name, "not ours");
+        fs::last_write_time(folder_ + "/" + name, old);
+    }
+    ASSERT_TRUE(store.Save()) << store.SaveMessage();
+    EXPECT_EQ(OtherFiles(), (std::vector<std::string>{"other.tmp-Abc123", "registry.tmp-Fresh1",
+                                                      "registry.tmp-toolong1"}));
+    EXPECT_TRUE(RegistryStore(file_).Tree() == store.Tree());
 }
 
 TEST_F(RegistryTest, FileIsPrivateAndItsFolderIsCreated) {

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "net/NetPlayers.h"
@@ -474,6 +480,79 @@ TEST_F(PuppetVoiceTest, RecentLinesJoinInOneBubbleAndTheHistoryKeepsThemApart) {
     gGamePhase = kPhaseIdle;
     players_->AddBubbleText(kSeatLeft, "unseen");
     EXPECT_FALSE(Record(kSeatLeft).bubbleText);
+}
+
+// Each seat's voice comes from its side of the table: the left seat's from the left speaker only,
+// the right seat's from the right one, the seat across from both. SDL's disk driver writes what
+// the device plays.
+TEST_F(PuppetVoiceTest, EachSeatSpeaksFromItsSideOfTheTable) {
+    Voice({{5060, MakeWave(2205, 230)}}, {});
+    StopAllSounds();
+    SetSoundSleepFunction([](int) {});
+    ShutdownDirectSound();
+    const std::filesystem::path out = folder_ / "voices.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    struct Loudness {
+        int left = 0;
+        int right = 0;
+    };
+    std::map<Seat, Loudness> heard;
+    for (Seat seat : {kSeatLeft, kSeatAcross, kSeatRight}) {
+        ASSERT_TRUE(InitDirectSound());
+        ASSERT_GE(players_->SayPhrase(seat, kPhraseExclaim), 0) << int(seat);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (AnySoundPlaying() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ShutdownDirectSound();
+        // Interleaved 16-bit stereo: left, right.
+        std::ifstream in(out, std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+        Loudness& loudness = heard[seat];
+        for (std::size_t i = 0; i + 3 < raw.size(); i += 4) {
+            const auto sample = [&](std::size_t at) {
+                return std::abs(
+                    static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[at]) |
+                                              (static_cast<std::uint8_t>(raw[at + 1]) << 8)));
+            };
+            loudness.left = std::max(loudness.left, sample(i));
+            loudness.right = std::max(loudness.right, sample(i + 2));
+        }
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(InitDirectSound());
+    EXPECT_GT(heard[kSeatLeft].left, 5000);
+    EXPECT_EQ(heard[kSeatLeft].right, 0);
+    EXPECT_EQ(heard[kSeatRight].left, 0);
+    EXPECT_GT(heard[kSeatRight].right, 5000);
+    EXPECT_GT(heard[kSeatAcross].left, 5000);
+    EXPECT_GT(heard[kSeatAcross].right, 5000);
+}
+
+// The bubble's 255 are characters: accented text joins as long as plain text of as many letters.
+TEST_F(PuppetVoiceTest, JoinedBubbleTextCountsCharactersNotBytes) {
+    gBubbleDuration = 270;
+    // 127 + 1 + 127 characters join; in UTF-8 the "é"s make 254 + 1 + 127 bytes.
+    const std::string accented = [] {
+        std::string text;
+        for (int i = 0; i < 127; ++i) text += "\xC3\xA9";
+        return text;
+    }();
+    const std::string plain(127, 'e');
+    players_->AddBubbleText(kSeatRight, accented);
+    AdvanceFakeTickClock(10);
+    players_->AddBubbleText(kSeatRight, plain);
+    EXPECT_EQ(*Record(kSeatRight).bubbleText, accented + "\n" + plain);
+    // One character more does not join.
+    AdvanceFakeTickClock(10);
+    players_->AddBubbleText(kSeatRight, "x");
+    EXPECT_EQ(*Record(kSeatRight).bubbleText, "x");
+    // A text longer than the bubble is cut to 255 characters, never inside one.
+    AdvanceFakeTickClock(300);
+    players_->AddBubbleText(kSeatRight, accented + accented + accented);
+    EXPECT_EQ(*Record(kSeatRight).bubbleText, accented + accented + "\xC3\xA9");
 }
 
 TEST_F(PuppetVoiceTest, ABlockingSpeechWhoseClipNeverEndsReturnsAfterItsBound) {

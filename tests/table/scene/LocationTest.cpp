@@ -122,6 +122,16 @@ TEST_F(LocationPlugInTest, ChosenViewIsKeptInRangeAndRandomDrawsEachLoad) {
     BuildLocation(source, folder_, "locNoViews.dll");
 
     LocationForm form(folder_);
+    // A stored view outside 151..155 becomes the first; random (-1) stays random.
+    const std::pair<std::int16_t, std::int16_t> clamps[] = {{160, 151}, {156, 151}, {155, 155},
+                                                            {152, 152}, {151, 151}, {150, 151},
+                                                            {0, 151},   {-5, 151},  {-1, -1}};
+    for (const auto& [stored, kept] : clamps) {
+        form.ChosenView = stored;
+        ASSERT_EQ(form.LoadLocation("locViews.dll"), 0);
+        EXPECT_EQ(form.ChosenView, kept) << "stored " << stored;
+        form.UnloadLocation();
+    }
     form.ChosenView = 160;
     ASSERT_EQ(form.LoadLocation("locViews.dll"), 0);
     EXPECT_EQ(form.ChosenView, 151);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "prefs/Preferences.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
@@ -404,6 +405,13 @@ TEST_F(GameHelpersTest, NetworkInfoTextByPhaseWithChatHistory) {
     EXPECT_LE(text.size(), 254u);
     EXPECT_NE(text.find("x. . .\rmore"), std::string::npos);
     EXPECT_EQ(text.find(". . ."), 233u);  // the text and the kept part of the line
+    // The limits count characters: accented ones are cut at the same place.
+    std::string accented;
+    for (int i = 0; i < 300; ++i) accented += "\u00E9";
+    puppets.history[4] = {accented, "more"};
+    const std::string cut = form.NetworkInfoText(4);
+    EXPECT_EQ(CharacterCount(cut.substr(0, cut.find(". . ."))), 233u);
+    EXPECT_NE(cut.find("\u00E9. . .\rmore"), std::string::npos);
 
     // Only seats that hold a player answer a click.
     puppets.hit[4] = {0, 0, 10, 10};
