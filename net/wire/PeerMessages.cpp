@@ -1,11 +1,11 @@
 #include "net/wire/PeerMessages.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
 #include "net/wire/WireText.h"
+#include "platform/NetMessageBuilder.h"
 
 namespace pallow {
 
@@ -15,30 +15,9 @@ using peer::kSeats;
 
 namespace {
 
-// A message of the given length under way: its header, then the body's fields in order.
-ByteWriter StartMessage(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
-    NSpMessageHeader header;
-    NSpClearMessageHeader(&header);
-    header.what = code;
-    header.to = recipient;
-    header.messageLen = static_cast<std::uint32_t>(length);
-    std::array<std::uint8_t, kNSpMessageHeaderSize> bytes{};
-    StoreMessageHeader(header, bytes);
-    ByteWriter w(length);
-    w.PutBytes(bytes);
-    return w;
-}
-
-// The message with whatever its fields left unwritten up to its length zero.
-MessageBytes Finish(ByteWriter& w, std::size_t length) {
-    assert(w.size() <= length);
-    w.PadTo(length);
-    return w.Take();
-}
-
 MessageBytes HeaderOnly(std::int32_t code, NSpPlayerID recipient, std::size_t length) {
-    ByteWriter w = StartMessage(code, recipient, length);
-    return Finish(w, length);
+    ByteWriter w = StartNetMessage(code, recipient, length);
+    return FinishNetMessage(w, length);
 }
 
 // A Windows-1252 text as a Mac Roman length-prefixed string filling its field.
@@ -114,73 +93,73 @@ MessageBytes BuildGameRestartMessage(NSpPlayerID recipient) {
 }
 
 MessageBytes BuildPlayBeginMessage(NSpPlayerID recipient, const PlayBeginBody& body) {
-    ByteWriter w = StartMessage(kPlayBeginMessage, recipient, kPlayBeginLength);
+    ByteWriter w = StartNetMessage(kPlayBeginMessage, recipient, kPlayBeginLength);
     w.PutI16BE(body.trickNumber);
     for (Card card : body.trick) w.PutI8(card);
     w.PadTo(peer::kPlayBeginLeaderId);
     w.PutI32BE(body.leaderId);
     w.PutI32BE(body.leaderIdAgain);
-    return Finish(w, kPlayBeginLength);
+    return FinishNetMessage(w, kPlayBeginLength);
 }
 
 MessageBytes BuildPlayCardMessage(NSpPlayerID recipient, NSpPlayerID playerId, std::int16_t slot) {
-    ByteWriter w = StartMessage(kPlayCardMessage, recipient, kPlayCardLength);
+    ByteWriter w = StartNetMessage(kPlayCardMessage, recipient, kPlayCardLength);
     w.PutI32BE(playerId);
     w.PutI16BE(slot);
-    return Finish(w, kPlayCardLength);
+    return FinishNetMessage(w, kPlayCardLength);
 }
 
 MessageBytes BuildDealMessage(NSpPlayerID recipient, const DealBody& body) {
-    ByteWriter w = StartMessage(kDealMessage, recipient, kDealLength);
+    ByteWriter w = StartNetMessage(kDealMessage, recipient, kDealLength);
     PutDealBody(w, body);
-    return Finish(w, kDealLength);
+    return FinishNetMessage(w, kDealLength);
 }
 
 MessageBytes BuildChatMessage(NSpPlayerID recipient, std::string_view macText) {
     macText = macText.substr(0, std::min({macText.find('\0'), macText.size(), kMaxChatLength}));
     const std::size_t length = kChatLengthBase + macText.size();
-    ByteWriter w = StartMessage(kChatMessage, recipient, length);
+    ByteWriter w = StartNetMessage(kChatMessage, recipient, length);
     w.PutPackedTerminatedString(macText, kMaxChatLength);
-    return Finish(w, length);
+    return FinishNetMessage(w, length);
 }
 
 MessageBytes BuildHandInfoMessage(NSpPlayerID recipient, const DealBody& body) {
-    ByteWriter w = StartMessage(kHandInfoMessage, recipient, kHandInfoLength);
+    ByteWriter w = StartNetMessage(kHandInfoMessage, recipient, kHandInfoLength);
     PutDealBody(w, body);
-    return Finish(w, kHandInfoLength);
+    return FinishNetMessage(w, kHandInfoLength);
 }
 
 MessageBytes BuildRulesMessage(NSpPlayerID recipient, const GameRules& rules) {
-    ByteWriter w = StartMessage(kRulesMessage, recipient, kRulesLength);
+    ByteWriter w = StartNetMessage(kRulesMessage, recipient, kRulesLength);
     GameRulesBytes packed{};
     PackGameRules(rules, packed, true);
     w.PutBytes(packed);
-    return Finish(w, kRulesLength);
+    return FinishNetMessage(w, kRulesLength);
 }
 
 MessageBytes BuildLocationMessage(NSpPlayerID recipient, std::string_view name, std::int16_t word) {
-    ByteWriter w = StartMessage(kLocationMessage, recipient, kLocationLength);
+    ByteWriter w = StartNetMessage(kLocationMessage, recipient, kLocationLength);
     PutMacField(w, kLocationNameField, name);
     w.PutI16BE(word);
-    return Finish(w, kLocationLength);
+    return FinishNetMessage(w, kLocationLength);
 }
 
 MessageBytes BuildTrumpMessage(NSpPlayerID recipient, std::uint8_t suit, NSpPlayerID playerId) {
-    ByteWriter w = StartMessage(kTrumpMessage, recipient, kTrumpLength);
+    ByteWriter w = StartNetMessage(kTrumpMessage, recipient, kTrumpLength);
     w.PutI32BE(playerId);
     w.PutU8(suit);
-    return Finish(w, kTrumpLength);
+    return FinishNetMessage(w, kTrumpLength);
 }
 
 MessageBytes BuildBidMessage(NSpPlayerID recipient, NSpPlayerID playerId, BidValue bid) {
-    ByteWriter w = StartMessage(kBidMessage, recipient, kBidLength);
+    ByteWriter w = StartNetMessage(kBidMessage, recipient, kBidLength);
     w.PutI32BE(playerId);
     w.PutI16BE(bid);
-    return Finish(w, kBidLength);
+    return FinishNetMessage(w, kBidLength);
 }
 
 MessageBytes BuildPlayerListMessage(NSpPlayerID recipient, const PlayerListRecord& record) {
-    ByteWriter w = StartMessage(kPlayerListMessage, recipient, kPlayerListLength);
+    ByteWriter w = StartNetMessage(kPlayerListMessage, recipient, kPlayerListLength);
     const auto filled =
         static_cast<std::size_t>(std::clamp(record.count, 0, static_cast<int>(kSeats)));
     const auto each = [&](std::size_t fieldSize, auto put) {
@@ -206,11 +185,11 @@ MessageBytes BuildPlayerListMessage(NSpPlayerID recipient, const PlayerListRecor
     each(kContentIdCount * kInt32Size, [&](const PlayerListEntry& e) {
         for (std::int32_t id : e.contentIds) w.PutI32BE(id);
     });
-    return Finish(w, kPlayerListLength);
+    return FinishNetMessage(w, kPlayerListLength);
 }
 
 MessageBytes BuildPlayerProfileMessage(NSpPlayerID recipient, const PlayerProfileBody& profile) {
-    ByteWriter w = StartMessage(kPlayerProfileMessage, recipient, kPlayerProfileLength);
+    ByteWriter w = StartNetMessage(kPlayerProfileMessage, recipient, kPlayerProfileLength);
     w.PutI32BE(profile.playerId);
     PutMacField(w, kProfileInitialsField, profile.initials);
     PutMacField(w, kProfilePuppetField, profile.puppet);
@@ -220,7 +199,7 @@ MessageBytes BuildPlayerProfileMessage(NSpPlayerID recipient, const PlayerProfil
     w.PutI32BE(profile.contentIdsValid);
     w.PutI32BE(profile.gender);
     for (std::int32_t id : profile.contentIds) w.PutI32BE(id);
-    return Finish(w, kPlayerProfileLength);
+    return FinishNetMessage(w, kPlayerProfileLength);
 }
 
 MessageBytes BuildPlayerReadyMessage(NSpPlayerID recipient) {
@@ -228,33 +207,33 @@ MessageBytes BuildPlayerReadyMessage(NSpPlayerID recipient) {
 }
 
 MessageBytes BuildPlayerRemoveMessage(NSpPlayerID recipient, NSpPlayerID playerId) {
-    ByteWriter w = StartMessage(kPlayerRemoveMessage, recipient, kPlayerRemoveLength);
+    ByteWriter w = StartNetMessage(kPlayerRemoveMessage, recipient, kPlayerRemoveLength);
     w.PutI32BE(playerId);
-    return Finish(w, kPlayerRemoveLength);
+    return FinishNetMessage(w, kPlayerRemoveLength);
 }
 
 MessageBytes BuildPlayerAddComputerMessage(NSpPlayerID recipient,
                                            const PlayerAddComputerBody& body) {
-    ByteWriter w = StartMessage(kPlayerAddComputerMessage, recipient, kPlayerAddComputerLength);
+    ByteWriter w = StartNetMessage(kPlayerAddComputerMessage, recipient, kPlayerAddComputerLength);
     w.PutI32BE(body.pseudoId);
     w.PutU8(body.skill);
     w.PutU8(body.style);
     PutMacField(w, kComputerPuppetField, body.puppet);
-    return Finish(w, kPlayerAddComputerLength);
+    return FinishNetMessage(w, kPlayerAddComputerLength);
 }
 
 MessageBytes BuildRatingPointsMessage(NSpPlayerID recipient, std::int32_t rating) {
-    ByteWriter w = StartMessage(kRatingPointsMessage, recipient, kRatingPointsLength);
+    ByteWriter w = StartNetMessage(kRatingPointsMessage, recipient, kRatingPointsLength);
     w.PutI32BE(rating);
-    return Finish(w, kRatingPointsLength);
+    return FinishNetMessage(w, kRatingPointsLength);
 }
 
 std::optional<MessageBytes> BuildMumkinImageMessage(NSpPlayerID recipient,
                                                     std::span<const std::uint8_t> jpeg) {
     if (jpeg.size() > kMaxPictureSize) return std::nullopt;
     const std::size_t length = kMumkinImageLengthBase + jpeg.size();
-    ByteWriter w = StartMessage(kMumkinImageMessage, recipient, length);
-    if (jpeg.empty()) return Finish(w, length);
+    ByteWriter w = StartNetMessage(kMumkinImageMessage, recipient, length);
+    if (jpeg.empty()) return FinishNetMessage(w, length);
     const auto size = static_cast<std::int32_t>(jpeg.size());
     w.PutI32BE(kPictureFollowsFlag);
     w.PadTo(peer::kPictureSize);
@@ -263,23 +242,23 @@ std::optional<MessageBytes> BuildMumkinImageMessage(NSpPlayerID recipient,
     w.PutI16BE(1);
     w.PutU16BE(static_cast<std::uint16_t>(size & 0xFFFF));
     w.PutBytes(jpeg);
-    return Finish(w, length);
+    return FinishNetMessage(w, length);
 }
 
 MessageBytes BuildWantsZKPuppetMessage(NSpPlayerID recipient, const WantsZKPuppetBody& body) {
-    ByteWriter w = StartMessage(kPlayerWantsZKPuppetMessage, recipient, kWantsZKPuppetLength);
+    ByteWriter w = StartNetMessage(kPlayerWantsZKPuppetMessage, recipient, kWantsZKPuppetLength);
     w.PadTo(peer::kWantsTimestamp);
     w.PutI32BE(body.timestamp);
     w.PutI32BE(body.view);
     w.PutI32BE(body.imageIndex);
     w.PutI32BE(body.chunkIndex);
-    return Finish(w, kWantsZKPuppetLength);
+    return FinishNetMessage(w, kWantsZKPuppetLength);
 }
 
 std::optional<MessageBytes> BuildZKPuppetMessage(NSpPlayerID recipient, const ZKPuppetBody& body) {
     if (body.data.size() > static_cast<std::size_t>(kZKPuppetChunkSize)) return std::nullopt;
     const std::size_t length = kZKPuppetLengthBase + body.data.size();
-    ByteWriter w = StartMessage(kPlayerZKPuppetMessage, recipient, length);
+    ByteWriter w = StartNetMessage(kPlayerZKPuppetMessage, recipient, length);
     w.PadTo(peer::kChunkFlags);
     w.PutI32BE(body.flags);
     w.PadTo(peer::kChunkTimestamp);
@@ -292,7 +271,7 @@ std::optional<MessageBytes> BuildZKPuppetMessage(NSpPlayerID recipient, const ZK
     w.PutI32BE(body.chunkSize);
     w.PutI32BE(static_cast<std::int32_t>(body.data.size()));
     w.PutBytes(body.data);
-    return Finish(w, length);
+    return FinishNetMessage(w, length);
 }
 
 bool DecodeGameRestartMessage(std::span<const std::uint8_t> message) {

@@ -5,20 +5,12 @@
 #include <string>
 
 #include "net/wire/PeerMessages.h"
+#include "support/HexBytes.h"
+#include "support/NetMessageChecks.h"
 #include "support/PeerMessageSamples.h"
 
 namespace pallow {
 namespace {
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 std::string BodyHex(const MessageBytes& message) { return Hex(std::span(message).subspan(28)); }
 
@@ -26,20 +18,6 @@ std::int32_t BigEndian32(const MessageBytes& m, std::size_t at) {
     return static_cast<std::int32_t>((std::uint32_t{m[at]} << 24) |
                                      (std::uint32_t{m[at + 1]} << 16) |
                                      (std::uint32_t{m[at + 2]} << 8) | m[at + 3]);
-}
-
-// The header is NetSprocket's, in this machine's order: only code, recipient and length are set.
-void ExpectHeader(const MessageBytes& message, std::int32_t code, NSpPlayerID to,
-                  std::uint32_t length) {
-    ASSERT_EQ(message.size(), length);
-    const NSpMessageHeader header = LoadMessageHeader(message);
-    EXPECT_EQ(header.what, code);
-    EXPECT_EQ(header.to, to);
-    EXPECT_EQ(header.messageLen, length);
-    EXPECT_EQ(header.from, 0);
-    EXPECT_EQ(header.version, 0u);
-    EXPECT_EQ(header.id, 0u);
-    EXPECT_EQ(header.when, 0u);
 }
 
 PlayerListRecord SampleList(int count) {
