@@ -227,6 +227,8 @@ void LobbySettings::WriteLogonValue(std::size_t index) {
 }
 
 void LobbySettings::LoadSavedLogons() {
+    for (SavedLogon& logon : savedLogons) WipeText(logon.password);
+    savedLogons.clear();
     std::vector<std::size_t> rewrite;
     bool dropped = false;
     int number = kLobbyValueNumber;

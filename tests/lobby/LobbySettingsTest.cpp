@@ -189,6 +189,9 @@ TEST_F(LobbySettingsTest, AnOlderClearRecordIsRewrittenProtectedWhenRead) {
                             value.begin() + kSavedLogonRemember, [](auto b) { return b == 0; }));
     EXPECT_EQ(Key().ReadBinary(LogonName(1)).size(), kSavedLogonOldSize);
     EXPECT_EQ(Load().savedLogons[0].password, kPassword);
+    // Loading again reads the list afresh.
+    settings_->LoadLobbySettings(kDesktop);
+    EXPECT_EQ(settings_->savedLogons.size(), 2u);
 }
 
 TEST_F(LobbySettingsTest, UncheckingRememberDropsThePasswordFromMemoryAndFile) {
