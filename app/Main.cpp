@@ -564,6 +564,17 @@ void Tfrmmain::ComposeTable() {
     }
 }
 
+void Tfrmmain::RedrawTable() {
+    if (forms_.location == nullptr || !forms_.location->IsLocationLoaded()) return;
+    try {
+        forms_.location->ReloadScene();
+        forms_.location->ComposeTable();
+    } catch (const LocationError& error) {
+        ShowError(error.what());
+    }
+    if (forms_.scorePad != nullptr) forms_.scorePad->RefreshScorePad();
+}
+
 // --- Shut-down -----------------------------------------------------------------------------------
 
 void Tfrmmain::closeEvent(QCloseEvent* event) {

@@ -106,6 +106,8 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     // The current cursor position relative to the window's left and top edges.
     QPoint GetCursorPointInWindow() const;
     void ComposeTable();
+    // The whole table drawn again from the location (the custom puppets were shown or hidden).
+    void RedrawTable();
     // The left button as the window last saw it (read by the sequencer's blocking runs).
     bool PrimaryButtonDown() const { return primaryDown_; }
     // Sleeps, then lets the window note button changes; no click, key or menu reaches the game.
@@ -138,6 +140,9 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     void Undo1Click();
     void Copy1Click();
     void SoloStats1Click();
+    void Preferences1Click();
+    void Rules1Click();
+    void Opponents1Click();
     void ShowScorePad1Click();
     void ShowLastTrick1Click();
     void Tutor1Click();

@@ -11,8 +11,13 @@
 
 #include "app/Main.h"
 #include "app/VirtualKeys.h"
+#include "net/NetPlayers.h"
 #include "platform/ErrorBox.h"
 #include "prefs/SoloStatistics.h"
+#include "prefs/dialogs/GameRulesDialog.h"
+#include "prefs/dialogs/OpponentsDialog.h"
+#include "prefs/dialogs/ResultsDialog.h"
+#include "prefs/dialogs/SettingsDialog.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "table/ShellFunctions.h"
@@ -85,14 +90,15 @@ void Tfrmmain::BuildMenus() {
     AddItem(edit, "Paste1", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V))->setEnabled(false);
     AddItem(edit, "Clear1", "Clear")->setEnabled(false);
     edit->addSeparator();
-    // The Preferences, Rules and Puppets dialogs do not exist yet.
-    AddItem(edit, "Preferences1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_Semicolon))
-        ->setEnabled(false);
+    connect(
+        AddItem(edit, "Preferences1", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_Semicolon)),
+        &QAction::triggered, this, [this] { Preferences1Click(); });
 
     QMenu* game = bar->addMenu("&Game");
-    AddItem(game, "Rules1", "&Rules...", QKeySequence(Qt::CTRL | Qt::Key_R))->setEnabled(false);
-    AddItem(game, "Opponents1", "&Puppets...", QKeySequence(Qt::CTRL | Qt::Key_P))
-        ->setEnabled(false);
+    connect(AddItem(game, "Rules1", "&Rules...", QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, [this] { Rules1Click(); });
+    connect(AddItem(game, "Opponents1", "&Puppets...", QKeySequence(Qt::CTRL | Qt::Key_P)),
+            &QAction::triggered, this, [this] { Opponents1Click(); });
     game->addSeparator();
     locationMenu_ = game->addMenu("Location");
     locationMenu_->setObjectName("Location1");
@@ -346,17 +352,27 @@ void Tfrmmain::Copy1Click() {
 }
 
 void Tfrmmain::SoloStats1Click() {
-    QMessageBox box(this);
-    box.setWindowTitle("Solo Stats");
-    QString text = QString::fromStdString(SoloStatsText());
-    text.replace('\r', '\n');
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
-    QPushButton* ok = box.addButton(QMessageBox::Ok);
-    QPushButton* reset = box.addButton("Reset", QMessageBox::ResetRole);
-    box.setDefaultButton(ok);
-    box.exec();
-    ApplySoloStatsResult(box.clickedButton() == reset ? kSoloStatsResultReset : kSoloStatsResultOk);
+    if (frmResultsDialog == nullptr) return;
+    frmResultsDialog->SetText(SoloStatsText());
+    ApplySoloStatsResult(frmResultsDialog->Execute());
+}
+
+void Tfrmmain::Preferences1Click() {
+    if (frmSettings != nullptr) frmSettings->Execute(kGeneralPage);
+}
+
+void Tfrmmain::Rules1Click() {
+    if (frmgamerules == nullptr) return;
+    // The player's own rules where they may be set, else the host's in force.
+    frmgamerules->Model().WorkingCopy = IsSoloOrHost() ? gOwnRules : gRules;
+    frmgamerules->Execute(this);
+}
+
+void Tfrmmain::Opponents1Click() {
+    if (frmOpponents == nullptr) return;
+    frmOpponents->SetSkillStyleTarget(IsSoloOrHost() ? SkillStyleTarget{gOwnSkills, gOwnStyles}
+                                                     : SkillStyleTarget{gSkills, gStyles});
+    frmOpponents->Execute();
 }
 
 void Tfrmmain::ShowScorePad1Click() {

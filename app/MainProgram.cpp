@@ -5,9 +5,17 @@
 
 #include "app/Main.h"
 #include "app/MainMessageBoxes.h"
+#include "app/ProgramVersion.h"
 #include "engine/EngineForms.h"
+#include "net/NetGameState.h"
+#include "net/NetPlayers.h"
 #include "platform/CacheFolder.h"
 #include "platform/ErrorBox.h"
+#include "prefs/dialogs/GameRulesDialog.h"
+#include "prefs/dialogs/OpponentsDialog.h"
+#include "prefs/dialogs/ResultsDialog.h"
+#include "prefs/dialogs/SettingsDialog.h"
+#include "rules/Rules.h"
 #include "table/PlugIns.h"
 #include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
@@ -85,6 +93,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmMumkins = mumkins_.get();
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
     gMessageBoxes = messageBoxes_.get();
+    MakeDialogs();
 
     MainWindowForms forms;
     forms.helpers = helpers_.get();
@@ -100,9 +109,82 @@ void PallowProgram::SetAboutTextListener(std::function<void()> listener) {
     seatEvents_->aboutTextChanged_ = std::move(listener);
 }
 
+void PallowProgram::MakeDialogs() {
+    Tfrmmain* main = main_.get();
+    TfrmMumkins* mumkins = mumkins_.get();
+    TfrmPlugIns* plugIns = plugIns_.get();
+    PlayersForm* players = players_.get();
+    LocationForm* location = location_.get();
+
+    results_ = std::make_unique<TfrmResultsDialog>(main);
+    frmResultsDialog = results_.get();
+
+    ImmediateRulesChange::Hooks rulesHooks;
+    rulesHooks.convertScores = [main](bool toPartnership) {
+        main->Engine().ConvertScores(toPartnership);
+    };
+    rulesHooks.showDisplayFlags = [] {
+        if (frmStatistics != nullptr) {
+            frmStatistics->SetShowPointsTaken(gRules.showPoints != 0);
+            frmStatistics->SetShowGamePointsTaken(gRules.showGamePoints != 0);
+            frmStatistics->RefreshScorePad();
+        }
+        if (frmMorwickLocation != nullptr) {
+            frmMorwickLocation->SetShowContractPoints(gRules.showPoints != 0);
+            frmMorwickLocation->RefreshContractPanel();
+        }
+    };
+    rulesChange_ = std::make_unique<ImmediateRulesChange>(std::move(rulesHooks));
+    rules_ = std::make_unique<Tfrmgamerules>(main);
+    rules_->SetChangeTarget(rulesChange_.get());
+    rules_->SetRulesPermission([] { return IsSoloOrHost(); });
+    frmgamerules = rules_.get();
+
+    const std::string versionLine = std::string(kProgramTitle) + " Version " + GetVersionText();
+    opponents_ = std::make_unique<TfrmOpponents>(main, versionLine, players, players->Folders());
+    opponents_->SetInputSource(
+        [plugIns, players, location] { return ReadSeatingInput(*plugIns, *players, *location); });
+    SeatingPorts ports;
+    ports.beginUpdate = [plugIns] { plugIns->BeginUpdate(); };
+    ports.endUpdate = [plugIns] { plugIns->EndUpdate(); };
+    ports.installLocation = [plugIns](const std::string& file) { plugIns->InstallLocation(file); };
+    ports.setSeatPuppet = [plugIns](Seat seat, const std::string& file) {
+        plugIns->SetSeatPuppet(seat, file);
+    };
+    ports.puppetShortName = [plugIns](const std::string& file) {
+        return plugIns->PuppetShortName(file);
+    };
+    ports.puppetGender = [plugIns](const std::string& file) { return plugIns->PuppetGender(file); };
+    ports.updateMainMenu = [main] { main->UpdateMainMenu(); };
+    opponents_->SetPorts(std::move(ports));
+    frmOpponents = opponents_.get();
+
+    settings_ = std::make_unique<TfrmSettings>(main, players->Folders(),
+                                               plugIns->InstalledPuppets(), players, mumkins);
+    SettingsEffects effects;
+    effects.clearPicture = [mumkins] { mumkins->ClearPicture(); };
+    effects.setPicture = [mumkins](DibImage picture, const std::string& file) {
+        mumkins->FitPicture(std::move(picture), file);
+    };
+    effects.isNetworkGame = [] { return gNetGame != nullptr; };
+    effects.personaChanged = [mumkins] { mumkins->PersonaChanged(); };
+    effects.redrawTable = [main] { main->RedrawTable(); };
+    settings_->SetEffects(std::move(effects));
+    frmSettings = settings_.get();
+}
+
 PallowProgram::~PallowProgram() {
     // The window closes first (its shut-down needs the forms), then the forms go in reverse.
     if (main_) main_->FormClose();
+    frmSettings = nullptr;
+    settings_.reset();
+    frmOpponents = nullptr;
+    opponents_.reset();
+    frmgamerules = nullptr;
+    rules_.reset();
+    rulesChange_.reset();
+    frmResultsDialog = nullptr;
+    results_.reset();
     gMessageBoxes = nullptr;
     messageBoxes_.reset();
     frmMumkins = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The program's windows and hidden forms, made in their start-up order and freed in reverse:
 // the main window first, then the location, the puppet seats, the overlay panels, the score pad,
-// the bubble windows and the plug-in manager. Each is reached through its global pointer while it
-// lives.
+// the bubble windows, the plug-in manager, the picture puppet and the dialogs. Each is reached
+// through its global pointer while it lives.
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +22,11 @@ class GameHelpersForm;
 class PlayersSequencerPuppets;
 class LocationSequencerStage;
 class ProgramSeatEvents;
+class TfrmSettings;
+class TfrmOpponents;
+class Tfrmgamerules;
+class TfrmResultsDialog;
+class RulesChangeTarget;
 
 class PallowProgram {
   public:
@@ -40,8 +45,15 @@ class PallowProgram {
     // Called whenever a seat's puppet was (re)loaded, so that the About the Plugins text shown
     // anywhere is rebuilt; empty: nobody shows it.
     void SetAboutTextListener(std::function<void()> listener);
+    TfrmSettings& Settings() { return *settings_; }
+    TfrmOpponents& Opponents() { return *opponents_; }
+    Tfrmgamerules& Rules() { return *rules_; }
+    TfrmResultsDialog& Results() { return *results_; }
 
   private:
+    // The dialogs, over the forms they show and change.
+    void MakeDialogs();
+
     std::unique_ptr<Tfrmmain> main_;
     std::unique_ptr<LocationForm> location_;
     std::unique_ptr<PlayersForm> players_;
@@ -54,6 +66,11 @@ class PallowProgram {
     std::unique_ptr<TfrmPlugIns> plugIns_;
     std::unique_ptr<TfrmMumkins> mumkins_;
     std::unique_ptr<QtMessageBoxes> messageBoxes_;
+    std::unique_ptr<RulesChangeTarget> rulesChange_;
+    std::unique_ptr<TfrmResultsDialog> results_;
+    std::unique_ptr<Tfrmgamerules> rules_;
+    std::unique_ptr<TfrmOpponents> opponents_;
+    std::unique_ptr<TfrmSettings> settings_;
 };
 
 }  // namespace pallow

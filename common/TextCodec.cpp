@@ -200,6 +200,42 @@ std::string Windows1252ToUtf8(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The length of the character at text[pos] as Utf8ToWindows1252 takes it: a well-formed sequence,
+// else the one byte.
+std::size_t CharacterLength(std::string_view text, std::size_t pos) {
+    const std::size_t length = Utf8SequenceLength(text, pos);
+    return length == 0 ? 1 : length;
+}
+
+}  // namespace
+
+std::string Utf8ToWindows1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, pos);
+        if (length == 0) {
+            out += kUnmappableCharacter;
+            ++pos;
+            continue;
+        }
+        const auto decoded = DecodeUtf8(text.substr(pos, length));
+        out += decoded && decoded->size() == 1 ? UnicodeToWindows1252((*decoded)[0])
+                                               : kUnmappableCharacter;
+        pos += length;
+    }
+    return out;
+}
+
+void TruncateToWindows1252(std::string& text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < maxBytes && end < text.size(); ++n)
+        end += CharacterLength(text, end);
+    text.resize(end);
+}
+
 char32_t MacRomanToUnicode(unsigned char byte) {
     return byte < 0x80 ? byte : kMacRomanHigh[byte - 0x80];
 }

@@ -50,6 +50,12 @@ char32_t Windows1252ToUnicode(unsigned char byte);
 // The byte of a character, or '?' when the code page lacks it.
 char UnicodeToWindows1252(char32_t c);
 std::string Windows1252ToUtf8(std::string_view text);
+// UTF-8 as Windows-1252: each well-formed character becomes one byte ('?' when the code page
+// lacks it), and so does each byte that is not UTF-8.
+std::string Utf8ToWindows1252(std::string_view text);
+// Cuts UTF-8 text to the characters whose Windows-1252 form (as Utf8ToWindows1252 makes it) fits
+// in maxBytes; a character is never split.
+void TruncateToWindows1252(std::string& text, std::size_t maxBytes);
 
 // --- Mac Roman ---
 

@@ -8,7 +8,13 @@ PlayerIdentity gPlayerIdentity;
 
 namespace {
 
+// The name and the initials travel in Windows-1252 fields: they are cut to what fits there.
 void SetBounded(std::string& field, std::string_view text, std::size_t maxBytes) {
+    field.assign(text.substr(0, text.find('\0')));
+    TruncateToWindows1252(field, maxBytes);
+}
+
+void SetBoundedUtf8(std::string& field, std::string_view text, std::size_t maxBytes) {
     field.assign(text.substr(0, text.find('\0')));
     TruncateUtf8(field, maxBytes);
 }
@@ -20,7 +26,7 @@ void SetPlayerName(std::string_view name) {
 }
 
 void SetLobbyPassword(std::string_view password) {
-    SetBounded(gPlayerIdentity.lobbyPassword, password, kLobbyPasswordMax);
+    SetBoundedUtf8(gPlayerIdentity.lobbyPassword, password, kLobbyPasswordMax);
 }
 
 void SetPlayerInitials(std::string_view initials) {

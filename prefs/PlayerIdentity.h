@@ -8,7 +8,8 @@
 
 namespace pallow {
 
-// Bytes each text may hold (the fields of 32, 32 and 16 characters less their terminators).
+// Bytes each field may hold (32, 32 and 16 less their terminators): Windows-1252 bytes for the
+// name and the initials, UTF-8 bytes for the password.
 constexpr std::size_t kPlayerNameMax = 31;
 constexpr std::size_t kLobbyPasswordMax = 31;
 constexpr std::size_t kPlayerInitialsMax = 15;
@@ -24,7 +25,9 @@ struct PlayerIdentity {
 
 extern PlayerIdentity gPlayerIdentity;
 
-// Each stores the text cut to its field (at a whole UTF-8 character, or at an embedded NUL).
+// Each stores the text cut to its field, or at an embedded NUL, and never inside a character: the
+// name and the initials to what their Windows-1252 form holds (one byte a character), the
+// password to its bytes of UTF-8.
 void SetPlayerName(std::string_view name);
 void SetLobbyPassword(std::string_view password);
 void SetPlayerInitials(std::string_view initials);

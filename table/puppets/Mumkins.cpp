@@ -22,8 +22,6 @@ TfrmMumkins* frmMumkins = nullptr;
 
 namespace {
 
-constexpr const char* kOpenDialogTitle = "Select your Mumkin image";
-constexpr const char* kOpenDialogFilter = "JPEG Files (*.jpg *.jpeg);;BMP Files (*.bmp)";
 constexpr std::string_view kPastedPictureCaption = "Pasted Image";
 constexpr std::string_view kEmptySlotCaption = "Mumkin Image";
 
@@ -67,9 +65,9 @@ std::optional<DibImage> WindowLibraryClipboardPicture() {
 
 std::string WindowLibraryOpenDialog() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return {};
-    const QString file =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), kOpenDialogTitle, QString(),
-                                     kOpenDialogFilter, nullptr, QFileDialog::ReadOnly);
+    const QString file = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), kPictureOpenDialogTitle, QString(), kPictureOpenDialogFilter,
+        nullptr, QFileDialog::ReadOnly);
     return file.toStdString();
 }
 
@@ -158,29 +156,39 @@ const DibImage* TfrmMumkins::SelectedPicture() const {
     return slot.HasPicture() ? &slot.bitmap : nullptr;
 }
 
-int TfrmMumkins::SetPictureFromFile(const std::string& fileName) {
+std::optional<DibImage> ReadPlayerPicture(const std::string& fileName, std::string& message) {
     DibImage picture;
     std::string error;
     switch (ReadPictureFile(fileName, picture, error)) {
         case PictureFileResult::Decoded:
             break;
         case PictureFileResult::NotAPicture:
-            ShowErrorBox(std::string(kUnsupportedPictureText));
-            return -1;
+            message = kUnsupportedPictureText;
+            return std::nullopt;
         case PictureFileResult::Missing:
         case PictureFileResult::Failed:
-            ShowErrorBox(std::string(kPictureOpenErrorText));
-            return -1;
+            message = kPictureOpenErrorText;
+            return std::nullopt;
     }
     if (!IsWholePicture(picture)) {
-        ShowErrorBox(std::string(kPictureOpenErrorText));
-        return -1;
+        message = kPictureOpenErrorText;
+        return std::nullopt;
     }
     // Decoded pictures are true colour already; a palette has no use once the pixels are there.
     picture.bitsPerPixel = 24;
     picture.palette.clear();
     picture.indices.clear();
-    FitPicture(std::move(picture), fileName);
+    return picture;
+}
+
+int TfrmMumkins::SetPictureFromFile(const std::string& fileName) {
+    std::string message;
+    std::optional<DibImage> picture = ReadPlayerPicture(fileName, message);
+    if (!picture) {
+        ShowErrorBox(message);
+        return -1;
+    }
+    FitPicture(std::move(*picture), fileName);
     return 0;
 }
 

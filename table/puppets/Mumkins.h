@@ -47,6 +47,11 @@ inline constexpr std::string_view kNoClipboardPictureText =
 inline constexpr std::string_view kMumkinPurposeText =
     "Mumkins can be used to send other players a picture of yourself.";
 
+// The open dialog for picture files (the filter as the window library writes it).
+inline constexpr const char* kPictureOpenDialogTitle = "Select your Mumkin image";
+inline constexpr const char* kPictureOpenDialogFilter =
+    "JPEG Files (*.jpg *.jpeg);;BMP Files (*.bmp)";
+
 // The puppet menu's item ids (each item's position in the menu). A separator is an item whose
 // caption is kMenuSeparatorCaption.
 inline constexpr std::string_view kMenuSeparatorCaption = "-";
@@ -152,6 +157,11 @@ class TfrmMumkins {
     FileChooser chooser_;
     std::function<void()> listener_;
 };
+
+// A picture file as SetPictureFromFile takes it (JPEG or BMP by its extension, decoded within the
+// size limits), as 24-bit pixels; nothing, with the message the form shows, when it is not one.
+// Whoever shows a file before handing it on reads it here, so what was shown is what is kept.
+std::optional<DibImage> ReadPlayerPicture(const std::string& fileName, std::string& message);
 
 // The picture shrunk to width x height (each at least 1 and at most the picture's own), every
 // pixel the average of the pixels it covers.

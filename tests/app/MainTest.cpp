@@ -191,6 +191,8 @@ TEST_F(MainWindowTest, StartsTheTableOnceAndSavesThePreferencesWhenClosed) {
                        0;
             });
         EXPECT_EQ(welcomes, 1);
+        // Its Yes opened Game > Puppets.
+        EXPECT_EQ(boxes.dialogs, std::vector<std::string>{"Puppets"});
 
         EXPECT_FALSE(fs::exists(registryFile));
         main.close();

@@ -222,5 +222,34 @@ TEST(TextCodecTest, TheWireConversionKeepsEveryCharacterItChanges) {
     EXPECT_EQ(changed, 62);
 }
 
+// A name typed in UTF-8 is kept to the bytes its Windows-1252 form takes in a fixed field.
+TEST(TextCodecTest, UtfEightTextIsCutAndWrittenAsWindows1252) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        std::string cut;          // still UTF-8
+        std::string windows1252;  // of the cut text
+    };
+    const Case cases[] = {
+        {"Zo\u00EB", 3, "Zo\u00EB", "Zo\xEB"},  // 4 UTF-8 bytes, 3 in the field
+        {"\u00E9\u00E9\u00E9\u00E9", 2, "\u00E9\u00E9", "\xE9\xE9"},
+        {"\u20AC5 \u2019s", 5, "\u20AC5 \u2019s",
+         "\x80"
+         "5 \x92s"},
+        {"a\U0001F600b", 2, "a\U0001F600", "a?"},  // no emoji in the code page
+        {"\x80\x80z", 2, "\x80\x80", "??"},        // bytes that are not UTF-8
+        {"\xC3", 5, "\xC3", "?"},                  // a character cut by the end
+        {"abc", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string cut = c.text;
+        TruncateToWindows1252(cut, c.limit);
+        EXPECT_EQ(cut, c.cut) << c.text << " " << c.limit;
+        EXPECT_EQ(Utf8ToWindows1252(cut), c.windows1252) << c.text;
+        EXPECT_LE(Utf8ToWindows1252(cut).size(), c.limit) << c.text;
+    }
+    EXPECT_EQ(Windows1252ToUtf8(Utf8ToWindows1252("Zo\u00EB \u20AC")), "Zo\u00EB \u20AC");
+}
+
 }  // namespace
 }  // namespace pallow

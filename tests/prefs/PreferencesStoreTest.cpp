@@ -438,11 +438,12 @@ TEST_F(PreferencesStoreTest, InRangeEdgesAreKept) {
 TEST_F(PreferencesStoreTest, TextsAreKeptWithinTheirFields) {
     RegistryKey puppet = Key(kPuppetKeyPath);
     puppet.WriteString("20002", std::string(40, 'n'));
-    puppet.WriteString("20003", "ééééééééé");  // 18 bytes: cut at a whole character
+    // 20 characters in 40 bytes: cut to the 15 characters the Windows-1252 field holds.
+    puppet.WriteString("20003", "éééééééééééééééééééé");
     puppet.WriteString("22002", std::string(1024, 'p'));
     Load();
     EXPECT_EQ(gPlayerIdentity.name, std::string(31, 'n'));
-    EXPECT_EQ(gPlayerIdentity.initials, "ééééééé");
+    EXPECT_EQ(gPlayerIdentity.initials, "ééééééééééééééé");
     EXPECT_EQ(gPictureSlotFiles[1], "");  // a cut path would name another file
 
     SetLobbyPassword(std::string(40, 'w'));
