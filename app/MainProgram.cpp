@@ -74,7 +74,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     panels_->SetPuppetLayers(players_.get());
     players_->SetPanels(panels_.get());
     sequencerPuppets_ = std::make_unique<PlayersSequencerPuppets>(*players_);
-    sequencerStage_ = std::make_unique<LocationSequencerStage>(*location_, players_.get());
+    sequencerStage_ = std::make_unique<LocationSequencerStage>(*location_);
     Tfrmmain* main = main_.get();
     sequencerStage_->SetButtonQuery([main] { return main->PrimaryButtonDown(); });
     sequencerStage_->SetSleep([main](int ms) { main->SleepBlocking(ms); });

@@ -5,6 +5,7 @@
 
 #include "net/NetPlayers.h"
 #include "platform/DirectSound.h"
+#include "platform/ErrorBox.h"
 #include "platform/ResourceModule.h"
 #include "rules/TickClock.h"
 #include "table/ProgramResources.h"
@@ -48,25 +49,36 @@ void LocationSequencerStage::UpdateScorePanel(const ScoreArray& scores, bool par
 void LocationSequencerStage::HideScorePanel() { FormOf(frmMorwickLocation).HideScorePanel(); }
 
 void LocationSequencerStage::ShowGameOverBanner(std::int16_t bitmapId) {
-    const ResourceModule* program = ProgramResourceModule();
-    if (program == nullptr) return;
-    const auto picture = program->LoadBitmap(static_cast<std::uint32_t>(bitmapId));
-    const auto mask = program->LoadBitmap(static_cast<std::uint32_t>(bitmapId + kBannerMaskOffset));
-    if (!picture || !mask) return;  // a program without the banner shows only the status line
+    const ResourceModule* program = programResources_ ? programResources_() : nullptr;
+    const auto picture =
+        program ? program->LoadBitmap(static_cast<std::uint32_t>(bitmapId)) : std::nullopt;
+    const auto mask =
+        program ? program->LoadBitmap(static_cast<std::uint32_t>(bitmapId + kBannerMaskOffset))
+                : std::nullopt;
+    if (!picture || !mask) {
+        // Our own picture is missing: the build is broken, and the player is told once.
+        if (!missingBannerReported_) {
+            missingBannerReported_ = true;
+            ShowErrorBox("The game-over banner (bitmap " + std::to_string(bitmapId) +
+                         " and its mask " + std::to_string(bitmapId + kBannerMaskOffset) +
+                         ") is missing from the program's resources.");
+        }
+        return;
+    }
     const Picture24 banner = Picture24FromDib(*picture);
     const MaskPicture bannerMask = MaskFromDib(*mask);
     const int width = location_.BackBuffer().Width();
     const int left = (width - banner.Width()) / 2;
     const Rect area{left, 200, left + banner.Width(), 220 + banner.Height()};
-    // The clean table under the banner, with the piles and the across puppet, then the banner.
-    location_.CopyPictureRect(location_.Background(), area, area);
+    // The table under the banner as it stands (piles, trick, puppets, panels), then the banner
+    // over it, blended through its mask.
     {
         ClipScope clip(location_.Scene(), area);
-        location_.DrawTrickPiles();
-        if (puppets_ != nullptr) puppets_->DrawPuppet(3);
+        location_.EraseRect(area);
+        location_.DrawTableLayers();
     }
     const Rect d{left, 200, left + banner.Width(), 200 + banner.Height()};
-    location_.CompositeSprite(banner, bannerMask, false, d,
+    location_.CompositeSprite(banner, bannerMask, true, d,
                               Rect{0, 0, banner.Width(), banner.Height()});
     location_.ShowRect(area);
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "table/ProgramResources.h"
 #include "table/puppets/Players.h"
 #include "table/scene/Location.h"
 #include "table/sequencer/gamehelpers.h"
@@ -52,9 +53,11 @@ class PlayersSequencerPuppets final : public SequencerPuppets {
 
 class LocationSequencerStage final : public SequencerStage {
   public:
-    // `puppets` draws the across puppet back over the banner's area (null: none).
-    LocationSequencerStage(LocationForm& location, PuppetLayers* puppets)
-        : location_(location), puppets_(puppets) {}
+    explicit LocationSequencerStage(LocationForm& location) : location_(location) {}
+    // Where the banner's pictures come from; unset: the program's own resources.
+    void SetProgramResources(std::function<const ResourceModule*()> resources) {
+        programResources_ = std::move(resources);
+    }
     // How the primary button is read; unset: never held (a headless run).
     void SetButtonQuery(std::function<bool()> query) { buttonDown_ = std::move(query); }
     // How the thread sleeps; unset: the real sleep.
@@ -81,9 +84,12 @@ class LocationSequencerStage final : public SequencerStage {
 
   private:
     LocationForm& location_;
-    PuppetLayers* puppets_;
     std::function<bool()> buttonDown_;
     std::function<void(int)> sleep_;
+    std::function<const ResourceModule*()> programResources_ = [] {
+        return ProgramResourceModule();
+    };
+    bool missingBannerReported_ = false;
 };
 
 }  // namespace pallow

@@ -34,6 +34,8 @@ constexpr std::uint64_t kTicksPerStep = 4;
 constexpr int kStepLimit = 200000;
 // Steps with nothing to decide before the player clicks through the pause.
 constexpr int kStepsBeforeClickThrough = 10;
+// Steps of the game over's show before the player clicks through it: its banner has come up.
+constexpr int kGameOverWatchSteps = 40;
 
 // The window the table would be shown in: it only keeps the width.
 class HeadlessWindow final : public ScenePresenter {
@@ -63,7 +65,7 @@ class HeadlessTable {
           players(PuppetFolders(folder, folder / "cache")),
           panels(location),
           sequencerPuppets(players),
-          stage(location, &players),
+          stage(location),
           helpers(sequencerPuppets, stage),
           plugIns(players, &location) {
         location.SetPresenter(&window);
@@ -216,6 +218,7 @@ void PlayUntilGameOver(HeadlessTable& table, HandEngine& engine, WholeGameResult
 
     std::uint8_t lastPhase = gGamePhase;
     int idleSteps = 0;
+    int gameOverSteps = 0;
     for (; result.steps < kStepLimit && gGamePhase != kPhaseGameOver; ++result.steps) {
         AdvanceFakeTickClock(kTicksPerStep);
         player.Tick();
@@ -226,6 +229,12 @@ void PlayUntilGameOver(HeadlessTable& table, HandEngine& engine, WholeGameResult
         if (ready && engine.GameOver != 0 && gGamePhase == kPhasePlay &&
             engine.HandStep == kPlayStepEndHand)
             result.finalTable = table.location.BackBuffer();
+        // The game over's show: the player watches its banner for a while before clicking on.
+        if (table.helpers.Code() == kSequenceGameOver) {
+            result.gameOverTable = table.location.BackBuffer();
+            result.won = gSoloWon > 0;
+            if (++gameOverSteps < kGameOverWatchSteps) continue;
+        }
 
         if (ready && gGamePhase == kPhaseBidding && gBidder == 1 &&
             table.panels.IsBidPanelShown()) {

@@ -15,6 +15,8 @@ namespace pallow {
 struct WholeGameResult {
     bool over = false;        // the game reached the game-over phase within the step limit
     Picture24 finalTable;     // the table at the end of the last hand: its piles and final score
+    Picture24 gameOverTable;  // the table during the game over's show, with its banner
+    bool won = false;         // the local side won the game
     std::string finalStatus;  // the status line once the game is over
     std::string failure;      // why the game could not be played to the end (empty: none)
     int hands = 0;

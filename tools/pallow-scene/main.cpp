@@ -1,5 +1,6 @@
 // pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
-//              [--panels bidding|trump|play] [--play-to-end] [--hidden-picture] --out scene.png
+//              [--panels bidding|trump|play] [--play-to-end [--game-over-out over.png]]
+//              [--hidden-picture] --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
@@ -11,7 +12,8 @@
 // score panel is shown at each. With --play-to-end a whole solo game is played headless from the
 // seed through the hand engine on the real table forms, the local seat played by the computer's
 // seat-1 choices given as keys and clicks, and the table of the game's last hand is written: its
-// won-trick piles and the final score panel (the game-over phase that follows clears both).
+// won-trick piles and the final score panel (the game-over phase that follows clears both);
+// --game-over-out also writes the table during the game over's show, its banner up.
 // With --hidden-picture the scene is loaded again with the program's hidden picture on it and
 // the clean scene is written, as the window shows it while the table's corner is held down.
 
@@ -43,7 +45,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pallow-scene --location <loc*.dll> [--seed N] "
                  "[--puppets Left,Across,Right] [--expression E] [--panels bidding|trump|play] "
-                 "[--play-to-end] [--hidden-picture] --out scene.png\n");
+                 "[--play-to-end [--game-over-out over.png]] [--hidden-picture] --out scene.png\n");
     return 2;
 }
 
@@ -145,7 +147,7 @@ bool WritePng(const Picture24& picture, const std::string& path) {
 
 // A whole solo game to its end; the table of its last hand goes to `out`.
 int PlayToEnd(int argc, char** argv, const std::string& location, std::vector<std::string> puppets,
-              std::uint64_t seed, const std::string& out) {
+              std::uint64_t seed, const std::string& out, const std::string& gameOverOut) {
     // Nothing is shown and nothing is heard: the score pad is a window of an offscreen
     // application, and the sounds play to no device.
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -172,6 +174,17 @@ int PlayToEnd(int argc, char** argv, const std::string& location, std::vector<st
         std::fprintf(stderr, "pallow-scene: can't write %s\n", out.c_str());
         return 1;
     }
+    if (!gameOverOut.empty()) {
+        if (game.gameOverTable.IsEmpty()) {
+            std::fprintf(stderr, "pallow-scene: the game over's show was never seen\n");
+            return 1;
+        }
+        if (!WritePng(game.gameOverTable, gameOverOut)) {
+            std::fprintf(stderr, "pallow-scene: can't write %s\n", gameOverOut.c_str());
+            return 1;
+        }
+        std::printf("%s: the game over, %s\n", gameOverOut.c_str(), game.won ? "won" : "lost");
+    }
     std::printf(
         "%s: %dx%d, seed %llu: %d hands, %d bids, %d trumps named, %d cards played by "
         "the local seat in %d steps; %s\n",
@@ -186,6 +199,7 @@ int PlayToEnd(int argc, char** argv, const std::string& location, std::vector<st
 int main(int argc, char** argv) {
     std::string location;
     std::string out;
+    std::string gameOverOut;
     std::uint64_t seed = 1;
     std::vector<std::string> puppets;
     int expression = 0;
@@ -222,6 +236,8 @@ int main(int argc, char** argv) {
             if (moment != "bidding" && moment != "trump" && moment != "play") return Usage();
         } else if (arg == "--out") {
             out = argv[++i];
+        } else if (arg == "--game-over-out") {
+            gameOverOut = argv[++i];
         } else {
             return Usage();
         }
@@ -231,7 +247,8 @@ int main(int argc, char** argv) {
     if (playToEnd && (!moment.empty() || expression != 0 || hiddenPicture)) return Usage();
     // The hidden picture hides the table, panels and all.
     if (hiddenPicture && !moment.empty()) return Usage();
-    if (playToEnd) return PlayToEnd(argc, argv, location, puppets, seed, out);
+    if (!gameOverOut.empty() && !playToEnd) return Usage();
+    if (playToEnd) return PlayToEnd(argc, argv, location, puppets, seed, out, gameOverOut);
 
     bool failed = false;
     SetErrorBoxHandler([&](const std::string& text) {

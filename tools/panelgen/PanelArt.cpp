@@ -21,8 +21,8 @@ QPainterPath PanelSuit(int suit, const QRectF& box) {
 }
 QColor PanelInk(int suit) { return artkit::SuitInk(suit, artkit::SuitStyle::kPanel); }
 
-constexpr int kShadowX = 2;
-constexpr int kShadowY = 3;
+constexpr int kShadowX = kPlaqueShadowX;
+constexpr int kShadowY = kPlaqueShadowY;
 constexpr int kPlaqueMargin = 4;  // wood between the plaque's edge and its buttons
 constexpr int kRim = 2;           // the brass rim
 constexpr double kPlaqueRadius = 5.0;
@@ -30,6 +30,8 @@ constexpr double kPlaqueRadius = 5.0;
 const QColor kEngravingInk(68, 40, 14);
 const QColor kEngravingLight(255, 238, 180, 150);
 const QColor kLitInk(120, 36, 8);
+
+}  // namespace
 
 QImage Blank(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -69,6 +71,8 @@ QLinearGradient BrassGradient(const QRectF& r, bool bright) {
     }
     return g;
 }
+
+namespace {
 
 QPainterPath Rounded(const QRectF& r, double radius) {
     QPainterPath p;
@@ -116,7 +120,8 @@ void DrawShadow(QImage& image, const QPainterPath& shape) {
     p.drawImage(0, 0, shadow);
 }
 
-// A walnut plaque with a brass rim filling `cells`, with its shadow.
+}  // namespace
+
 void DrawPlaque(QImage& image, const QRect& cells) {
     const QRectF outer = PlaqueRect(cells);
     DrawShadow(image, Rounded(outer, kPlaqueRadius));
@@ -132,6 +137,8 @@ void DrawPlaque(QImage& image, const QRect& cells) {
     p.drawLine(QPointF(outer.left() + kPlaqueRadius, outer.top() + 0.5),
                QPointF(outer.right() - kPlaqueRadius, outer.top() + 0.5));
 }
+
+namespace {
 
 // A glow filling a button's rectangle, under a lit button's plate.
 void DrawGlow(QPainter& p, const QRectF& cell) {
@@ -207,11 +214,11 @@ QRect PlaqueAround(const QRect& buttons, QSize size) {
     return grown.intersected(QRect(0, 0, size.width() - kShadowX, size.height() - kShadowY));
 }
 
+}  // namespace
+
 QImage Straight(const QImage& premultiplied) {
     return premultiplied.convertToFormat(QImage::Format_ARGB32);
 }
-
-}  // namespace
 
 PanelPictures DrawBidPanel(const PanelLayout& layout, const PanelFonts& fonts) {
     const QSize size = layout.PanelSize(kBidPanelRect);

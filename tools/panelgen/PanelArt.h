@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 
 #include "tools/artkit/BmpFile.h"
 #include "tools/panelgen/PanelLayout.h"
@@ -29,6 +30,17 @@ PanelPictures DrawContractPanel(const PanelLayout& layout, const PanelFonts& fon
 PanelPictures DrawScorePanel(const PanelLayout& layout, const PanelFonts& fonts);
 // An opaque square icon of a suit (0 spades, 1 hearts, 2 clubs, 3 diamonds).
 QImage DrawSuitIcon(int suit);
+
+// What every picture of the panels is drawn with: a transparent premultiplied picture, the
+// brass of the rims and buttons (bright: lit), and the walnut plaque with its brass rim and soft
+// shadow filling `cells` (right and bottom inclusive; the shadow needs 2 and 3 pixels more).
+QImage Blank(QSize size);
+QLinearGradient BrassGradient(const QRectF& r, bool bright);
+void DrawPlaque(QImage& image, const QRect& cells);
+// A premultiplied picture as straight colours with their coverage.
+QImage Straight(const QImage& premultiplied);
+constexpr int kPlaqueShadowX = 2;
+constexpr int kPlaqueShadowY = 3;
 
 // The mask of a picture: index 255 - coverage, so an uncovered pixel is 255 (transparent).
 artkit::IndexedImage MaskOf(const QImage& picture);

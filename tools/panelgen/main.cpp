@@ -4,7 +4,8 @@
 // normal and lit, with their mask; the trump chooser likewise; the contract panel with its mask
 // and the four trump icons; the score panel with its mask. Sizes and button places come from the
 // layout rectangles of the same script; the tool fails when a picture would not fit them. The
-// hidden picture the table shows from its corner is drawn too, with its mask.
+// hidden picture the table shows from its corner is drawn too, with its mask, and the frames of
+// the game-over banners (won_0..3, lost_0..2) with theirs.
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "tools/artkit/BmpFile.h"
+#include "tools/panelgen/BannerArt.h"
 #include "tools/panelgen/HiddenPictureArt.h"
 #include "tools/panelgen/PanelArt.h"
 #include "tools/panelgen/PanelLayout.h"
@@ -146,11 +148,23 @@ int main(int argc, char** argv) {
 
         WritePanel({DrawHiddenPicture(panelFonts), {}}, out, "hidden");
 
+        const std::vector<QImage> won = DrawWonBanner(panelFonts);
+        for (std::size_t i = 0; i < won.size(); ++i)
+            WritePanel({won[i], {}}, out, "won_" + std::to_string(i));
+        const std::vector<QImage> lost = DrawLostBanner(panelFonts);
+        for (std::size_t i = 0; i < lost.size(); ++i)
+            WritePanel({lost[i], {}}, out, "lost_" + std::to_string(i));
+
         if (!preview.empty()) {
             std::vector<QImage> all{bid.normal, bid.lit,         trump.normal,
                                     trump.lit,  contract.normal, score.normal};
             all.insert(all.end(), icons.begin(), icons.end());
             WritePreview(all, preview);
+            std::vector<QImage> banners = won;
+            banners.insert(banners.end(), lost.begin(), lost.end());
+            const std::filesystem::path sheet(preview);
+            WritePreview(banners,
+                         (sheet.parent_path() / (sheet.stem().string() + "-banners.png")).string());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "panelgen: %s\n", error.what());

@@ -8,6 +8,7 @@ find_package(Qt6 REQUIRED COMPONENTS Gui)
 include(${PROJECT_SOURCE_DIR}/tools/artkit/artkit.cmake)
 add_executable(panelgen
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BannerArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HiddenPictureArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp)
