@@ -29,3 +29,10 @@ function(pallow_sources var)
   endforeach()
   set(${var} ${result} PARENT_SCOPE)
 endfunction()
+
+# pallow_play_needs(<targets...>): what playing needs besides the program (its plug-ins and the
+# files it reads from the program folder). The target pallow_play builds exactly these and the
+# program, never the tests, tools or benchmarks; scripts/run builds it.
+function(pallow_play_needs)
+  set_property(GLOBAL APPEND PROPERTY PALLOW_PLAY_TARGETS ${ARGN})
+endfunction()
