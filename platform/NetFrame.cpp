@@ -104,6 +104,12 @@ std::vector<std::uint8_t> EncodeFrame(const Frame& frame) {
                 w.PutI32BE(f.group);
                 w.PutI32BE(f.player);
                 return w.Finish();
+            } else if constexpr (std::is_same_v<T, GroupRequestRefusedFrame>) {
+                FrameWriter w(FrameType::GroupRequestRefused);
+                PutFlag(w, f.add);
+                w.PutI32BE(f.group);
+                w.PutI32BE(f.player);
+                return w.Finish();
             } else if constexpr (std::is_same_v<T, GroupRequestFrame>) {
                 FrameWriter w(FrameType::GroupRequest);
                 PutFlag(w, f.add);
@@ -130,12 +136,12 @@ std::vector<std::uint8_t> EncodeFrame(const Frame& frame) {
         frame);
 }
 
-FrameSplit SplitFrame(std::span<const std::uint8_t> received) {
+FrameSplit SplitFrame(std::span<const std::uint8_t> received, std::uint32_t maxLength) {
     FrameSplit split;
     ByteReader r(received);
     const std::uint32_t length = r.U32BE();
     if (!r.ok()) return split;
-    if (length == 0 || length > kMaxFrameLength) {
+    if (length == 0 || length > std::min(maxLength, kMaxFrameLength)) {
         split.status = FrameSplit::Status::Malformed;
         return split;
     }
@@ -218,6 +224,13 @@ std::optional<Frame> DecodeFrame(std::span<const std::uint8_t> frame) {
         }
         case FrameType::GroupRequest: {
             GroupRequestFrame f;
+            f.add = GetFlag(r);
+            f.group = r.I32BE();
+            f.player = r.I32BE();
+            return Finished(r, f);
+        }
+        case FrameType::GroupRequestRefused: {
+            GroupRequestRefusedFrame f;
             f.add = GetFlag(r);
             f.group = r.I32BE();
             f.player = r.I32BE();

@@ -1,5 +1,5 @@
 #pragma once
-// The frames our NetSprocket layer exchanges over TCP, as pure functions over bytes.
+// The frames our NetSprocket layer exchanges over TLS, as pure functions over bytes.
 //
 // A frame is a big-endian uint32 length (of what follows: at least the type byte, at most
 // kMaxFrameLength), a type byte and the type's payload. Integers are big-endian; texts are a
@@ -7,7 +7,8 @@
 // host answers Welcome, the game as it stands (silent PlayerJoined, GroupCreated and
 // PlayerAddedToGroup frames) and Approved, or Denied. After that both sides send Message and
 // KeepAlive frames; the host tells of players and groups, a joiner asks for group changes with
-// GroupRequest, and the host's Terminate ends the game. A frame of a wrong length, with a field out
+// GroupRequest (which the host may answer with GroupRequestRefused), and the host's Terminate
+// ends the game. A frame of a wrong length, with a field out
 // of its range, or of a type that is out of place ends the connection that sent it.
 
 #include <cstddef>
@@ -23,7 +24,7 @@
 namespace pallow {
 
 constexpr std::uint32_t kFrameMagic = 0x504E5350;  // "PNSP"
-constexpr std::uint16_t kFrameProtocolVersion = 1;
+constexpr std::uint16_t kFrameProtocolVersion = 2;
 constexpr std::size_t kFrameLengthSize = 4;
 // The message frame's fixed part: type, what, from, to, flags.
 constexpr std::size_t kMessageFrameFixedSize = 1 + 16;
@@ -31,6 +32,10 @@ constexpr std::uint32_t kMaxFrameLength =
     kMessageFrameFixedSize + (kNSpMaxMessageSize - kNSpMessageHeaderSize);
 constexpr std::size_t kMaxNameLength = 31;     // player and game names, passwords
 constexpr std::size_t kMaxReasonLength = 255;  // a refusal's reason
+// The longest Hello: type, magic, version, player type, two texts, custom data. A host takes no
+// longer frame from a connection that has not joined.
+constexpr std::uint32_t kMaxHelloFrameLength =
+    1 + 4 + 2 + 4 + 2 * (1 + kMaxNameLength) + 2 + kNSpMaxJoinDataSize;
 
 enum class FrameType : std::uint8_t {
     Hello = 1,
@@ -47,6 +52,7 @@ enum class FrameType : std::uint8_t {
     Message = 12,
     KeepAlive = 13,
     Terminate = 14,
+    GroupRequestRefused = 15,
 };
 
 struct HelloFrame {
@@ -108,6 +114,12 @@ struct GroupRequestFrame {
     NSpPlayerID player = 0;
     bool operator==(const GroupRequestFrame&) const = default;
 };
+struct GroupRequestRefusedFrame {
+    bool add = false;
+    NSpGroupID group = 0;
+    NSpPlayerID player = 0;
+    bool operator==(const GroupRequestRefusedFrame&) const = default;
+};
 struct MessageFrame {
     std::int32_t what = 0;
     NSpPlayerID from = 0;
@@ -126,19 +138,21 @@ struct TerminateFrame {
 using Frame = std::variant<HelloFrame, WelcomeFrame, DeniedFrame, ApprovedFrame, PlayerJoinedFrame,
                            PlayerLeftFrame, GroupCreatedFrame, GroupDeletedFrame,
                            PlayerAddedToGroupFrame, PlayerRemovedFromGroupFrame, GroupRequestFrame,
-                           MessageFrame, KeepAliveFrame, TerminateFrame>;
+                           MessageFrame, KeepAliveFrame, TerminateFrame, GroupRequestRefusedFrame>;
 
 // The whole frame, length first. Texts longer than their limit are cut.
 std::vector<std::uint8_t> EncodeFrame(const Frame& frame);
 
 // Splits the next frame off the bytes received so far. The length is checked against the cap
-// before anything of the frame is kept, so a reader never holds more than one capped frame.
+// (kMaxFrameLength, or a smaller one) before anything of the frame is kept, so a reader never
+// holds more than one capped frame.
 struct FrameSplit {
     enum class Status { NeedMore, Complete, Malformed } status = Status::NeedMore;
     std::size_t consumed = 0;             // bytes of the whole frame when complete
     std::span<const std::uint8_t> frame;  // type byte and payload when complete
 };
-FrameSplit SplitFrame(std::span<const std::uint8_t> received);
+FrameSplit SplitFrame(std::span<const std::uint8_t> received,
+                      std::uint32_t maxLength = kMaxFrameLength);
 
 // Decodes a frame (type byte and payload) of exactly its form; none when it is malformed.
 std::optional<Frame> DecodeFrame(std::span<const std::uint8_t> frame);

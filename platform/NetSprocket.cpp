@@ -1,5 +1,6 @@
 // The operations of a NetSprocket instance that both sides of a game share: setting up, ending
-// a game, sending and taking messages, and what a game knows of its players and groups.
+// a game, sending and taking messages, what a game knows of its players and groups, and handing
+// received messages to the program.
 #include "platform/NetSprocket.h"
 
 #include <algorithm>
@@ -22,6 +23,63 @@ NetSprocket::NetSprocket(const Timing& timing) : impl_(std::make_unique<Impl>(ti
 
 NetSprocket::~NetSprocket() = default;
 
+void NetSprocket::Impl::AddGame(const GamePtr& game) {
+    games[game.get()] = game;
+    std::erase_if(everyGame, [](const std::weak_ptr<NSpGame>& weak) { return weak.expired(); });
+    everyGame.push_back(game);
+}
+
+std::optional<bool> NetSprocket::Impl::AskJoinHandler(NSpGame& game,
+                                                      const NSpJoinRequestMessage& request,
+                                                      Str255& reason) {
+    const NSpJoinRequestHandlerProcPtr handler = joinHandler;
+    void* const context = joinContext;
+    if (handler == nullptr) return std::nullopt;
+    // The handler may call the instance, so it runs without the lock.
+    mutex.unlock();
+    const bool approved = handler(&game, request, context, reason);
+    mutex.lock();
+    return approved;
+}
+
+bool NetSprocket::Impl::AskGroupPolicy(NSpGame& game, NSpPlayerID player, NSpGroupID group,
+                                       bool add) {
+    const GroupRequestPolicyProcPtr policy = groupPolicy;
+    void* const context = groupPolicyContext;
+    if (policy == nullptr) return true;
+    mutex.unlock();
+    const bool allowed = policy(&game, player, group, add, context);
+    mutex.lock();
+    return allowed;
+}
+
+void NetSprocket::Impl::Deliver(const GamePtr& game, Batch& messages) {
+    if (messages.empty()) return;
+    NSpMessageHandlerProcPtr handler = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (game->disposed) return;
+        handler = asyncHandler;
+        context = asyncContext;
+    }
+    if (handler != nullptr) {
+        std::erase_if(messages, [&](NSpMessagePtr& message) {
+            return !handler(game.get(), *message, context);
+        });
+    }
+    std::lock_guard lock(mutex);
+    if (game->disposed) return;
+    for (NSpMessagePtr& message : messages) {
+        game->queueBytes += message->Bytes().size();
+        game->queue.push_back(std::move(message));
+    }
+    messages.clear();
+    session.counters.highestQueued = std::max(session.counters.highestQueued, game->queue.size());
+    ResumeReading(game);  // the handler may have kept out what a paused link waited for
+    queueSignal.notify_all();
+}
+
 NumVersion NetSprocket::NSpGetVersion() const { return kVersion; }
 
 OSStatus NetSprocket::NSpInitialize(std::uint32_t, std::uint32_t, std::uint32_t qElements,
@@ -29,7 +87,7 @@ OSStatus NetSprocket::NSpInitialize(std::uint32_t, std::uint32_t, std::uint32_t 
     std::lock_guard lock(impl_->mutex);
     if (impl_->initialized) return kNSpAlreadyInitializedErr;
     impl_->initialized = true;
-    impl_->queueCap = qElements == 0 ? kNSpDefaultQueueElements : qElements;
+    impl_->session.queueCap = qElements == 0 ? kNSpDefaultQueueElements : qElements;
     return 0;
 }
 
@@ -89,56 +147,26 @@ OSStatus NetSprocket::NSpMessage_Send(NSpGameReference reference,
     }
     const auto body =
         message.subspan(kNSpMessageHeaderSize, header.messageLen - kNSpMessageHeaderSize);
-    const bool selfSend = (flags & kNSpSendFlag_SelfSend) != 0;
 
     std::lock_guard lock(impl_->mutex);
     GamePtr game = impl_->FindGame(reference);
     if (!game) return kNSpInvalidGameRefErr;
-    Impl& impl = *impl_;
-    if (game->host) {
-        bool local = false;
-        std::vector<ConnectionPtr> peers;
-        OSStatus error = 0;
-        if (!impl.Route(*game, game->myId, header.to, local, peers, error)) return error;
-        if (!peers.empty()) {
-            const std::vector<std::uint8_t> bytes =
-                EncodeFrame(MessageFrame{header.what,
-                                         game->myId,
-                                         header.to,
-                                         flags & ~kNSpSendFlag_SelfSend,
-                                         {body.begin(), body.end()}});
-            for (const ConnectionPtr& peer : peers) impl.SendBytes(peer, bytes);
-        }
-        if (local || selfSend)
-            impl.PostLocal(game, impl.MakeMessage(*game, header.what, game->myId, header.to, body));
-        return 0;
-    }
-    if (game->state != JoinState::Approved || !game->hostConnection) return kNSpSendFailedErr;
-    const NSpPlayerID to = header.to;
-    if (to > kNSpHostID && to != game->myId && !game->players.contains(to))
-        return kNSpInvalidPlayerIDErr;
-    if (to < kNSpHostOnly && game->FindGroup(to) == nullptr) return kNSpInvalidGroupIDErr;
-    if (to != game->myId) {
-        impl.Send(game->hostConnection, MessageFrame{header.what,
-                                                     game->myId,
-                                                     to,
-                                                     flags & ~kNSpSendFlag_SelfSend,
-                                                     {body.begin(), body.end()}});
-    }
-    if (to == game->myId || selfSend)
-        impl.PostLocal(game, impl.MakeMessage(*game, header.what, game->myId, to, body));
-    return 0;
+    Batch local;
+    const OSStatus status = game->host
+                                ? impl_->session.HostSend(*game, header, body, flags, local)
+                                : impl_->session.JoinerSend(*game, header, body, flags, local);
+    impl_->PostLocal(game, std::move(local));
+    return status;
 }
 
 NSpMessagePtr NetSprocket::NSpMessage_Get(NSpGameReference reference) {
     std::lock_guard lock(impl_->mutex);
     GamePtr game = impl_->FindGame(reference);
     if (!game || game->queue.empty()) return nullptr;
-    const bool wasFull = impl_->QueueFull(*game);
     NSpMessagePtr message = std::move(game->queue.front());
     game->queue.pop_front();
     game->queueBytes -= message->Bytes().size();
-    if (wasFull) asio::post(impl_->io, [impl = impl_.get(), game] { impl->RetryParked(game); });
+    impl_->ResumeReading(game);
     return message;
 }
 
@@ -206,20 +234,13 @@ OSStatus ChangeGroup(NetSprocket::Impl& impl, NSpGameReference reference, NSpGro
     std::lock_guard lock(impl.mutex);
     GamePtr game = impl.FindGame(reference);
     if (!game) return kNSpInvalidGameRefErr;
-    GroupRecord* group = game->FindGroup(groupId);
-    if (group == nullptr) return kNSpInvalidGroupIDErr;
+    if (game->FindGroup(groupId) == nullptr) return kNSpInvalidGroupIDErr;
     if (!game->players.contains(player)) return kNSpInvalidPlayerIDErr;
-    if (game->host) {
-        std::vector<NSpMessagePtr> local;
-        impl.ApplyMembership(*game, *group, player, add, local);
-        for (auto& message : local) impl.PostLocal(game, std::move(message));
-        return 0;
-    }
-    if (player != game->myId || game->state != JoinState::Approved || !game->hostConnection) {
-        return kNSpAddPlayerFailedErr;
-    }
-    impl.Send(game->hostConnection, GroupRequestFrame{add, groupId, player});
-    return 0;
+    if (!game->host) return impl.session.RequestGroupChange(*game, groupId, player, add);
+    NetSprocket::Impl::Batch local;
+    const OSStatus status = impl.session.HostChangeGroup(*game, groupId, player, add, local);
+    impl.PostLocal(game, std::move(local));
+    return status;
 }
 
 }  // namespace
@@ -264,6 +285,23 @@ void NetSprocket::NSpGroup_ReleaseEnumeration(NSpGameReference, NSpGroupEnumerat
     groups.reset();
 }
 
+OSStatus NetSprocket::GetConnectionEndpoints(NSpGameReference reference, NSpPlayerID player,
+                                             NetEndpoint* local, NetEndpoint* peer) {
+    std::lock_guard lock(impl_->mutex);
+    GamePtr game = impl_->FindGame(reference);
+    if (!game) return kNSpInvalidGameRefErr;
+    LinkPtr link;
+    if (game->host) {
+        if (auto it = game->peers.find(player); it != game->peers.end()) link = it->second;
+    } else if (player == kNSpHostID) {
+        link = game->hostLink;
+    }
+    if (!link) return kNSpInvalidPlayerIDErr;
+    if (local != nullptr) *local = link->local;
+    if (peer != nullptr) *peer = link->peer;
+    return 0;
+}
+
 NSpMessagePtr NetSprocket::WaitMessage(NSpGameReference reference,
                                        std::chrono::milliseconds timeout) {
     {
@@ -276,6 +314,29 @@ NSpMessagePtr NetSprocket::WaitMessage(NSpGameReference reference,
     return NSpMessage_Get(reference);
 }
 
-std::uint64_t NetSprocket::RefusedFrameCount() const { return impl_->refusedFrames.load(); }
+std::uint64_t NetSprocket::RefusedFrameCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->session.counters.refusedFrames;
+}
+
+NetSprocket::Counters NetSprocket::GetCounters() const {
+    std::lock_guard lock(impl_->mutex);
+    Counters counters = impl_->session.counters;
+    counters.unjoined = 0;
+    for (const auto& [reference, game] : impl_->games) counters.unjoined += game->unjoined;
+    return counters;
+}
+
+OSStatus NetSprocket::InjectMessage(NSpGameReference reference, std::int32_t what,
+                                    std::span<const std::uint8_t> body) {
+    if (body.size() > kNSpMaxMessageSize - kNSpMessageHeaderSize) return kNSpMessageTooBigErr;
+    std::lock_guard lock(impl_->mutex);
+    GamePtr game = impl_->FindGame(reference);
+    if (!game) return kNSpInvalidGameRefErr;
+    Batch local;
+    local.push_back(impl_->session.SystemMessage(*game, what, body));
+    impl_->PostLocal(game, std::move(local));
+    return 0;
+}
 
 }  // namespace pallow

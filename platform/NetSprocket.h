@@ -9,13 +9,32 @@
 //
 // The state lives in a NetSprocket object with one I/O thread. The program uses its one instance
 // (ProgramNetSprocket, reached through the free functions of the same names); tests make several.
-// The join-request handler and the asynchronous message handler run on the I/O thread; they may
-// call the instance's non-blocking operations (everything but NSpGame_Join).
+// The join-request handler, the group-request policy and the asynchronous message handler run on
+// the I/O thread; they may call the instance's non-blocking operations (everything but
+// NSpGame_Join).
+//
+// Every connection is TLS 1.3. A host presents a certificate (one it was given, or one made fresh
+// for each game); a joiner checks it with the hook attached to the address it joins, and without
+// a hook takes any certificate (the connection is then private against listeners, not against a
+// host that stands in for another). Nothing of the join, the password included, is sent before
+// the check has passed.
+//
+// What the host takes from strangers is bounded: a connection must finish its join (TLS, Hello,
+// the answer) within the handshake time-out; at most kMaxUnjoinedConnections connections (and
+// kMaxUnjoinedPerAddress from one address) may be unfinished at once, and more are closed as they
+// come; each refused join from one address is answered later than the one before. Every queue is
+// bounded: a game's queue of received messages by its element count (reading from the wire pauses
+// while it is full), each connection's output by kMaxOutputBytes. A host never holds back a
+// sender for a recipient that stopped reading: a copy that does not fit into a recipient's output
+// drops that recipient (everyone gets kNSpPlayerLeft, as when it leaves), except that a message
+// sent without kNSpSendFlag_Registered loses that copy instead (counted). A joiner bounds what its
+// host tells of (players, groups, message sizes) and leaves a host that goes beyond.
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -75,6 +94,16 @@ constexpr NSpFlags kNSpSendFlag_Registered = 0x00400000;  // reliable, in order
 constexpr std::size_t kNSpMaxJoinDataSize = 1024;  // custom data of a join request
 constexpr std::uint32_t kNSpDefaultQueueElements = 1024;
 constexpr std::uint32_t kNSpDefaultConnectTimeoutSeconds = 10;
+
+// Bounds of a game (beyond NetSprocket's own). A host takes at most this many players and makes at
+// most this many groups; a joiner leaves a host that tells of more.
+constexpr std::uint32_t kMaxPlayersPerGame = 4096;
+constexpr std::size_t kMaxGroupsPerGame = 256;
+// Connections to a host that have not finished joining, in all and from one address.
+constexpr std::size_t kMaxUnjoinedConnections = 64;
+constexpr std::size_t kMaxUnjoinedPerAddress = 8;
+// Bytes waiting to be written on one connection.
+constexpr std::size_t kMaxOutputBytes = 1024 * 1024;
 
 // System messages. Their fields are in this machine's byte order, laid out in
 // NetSprocketLayout.h.
@@ -205,17 +234,43 @@ std::string_view PStrText(std::span<const std::uint8_t> pstr);
 // on the longer length.
 bool PasswordsMatchNoCase(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
+// A host's certificate as a joiner sees it: its SHA-256 fingerprint and its DER form.
+struct PeerCertificate {
+    std::array<std::uint8_t, 32> sha256{};
+    std::vector<std::uint8_t> der;
+};
+// Accepts (true) or refuses a host's certificate before anything of the join is sent. Runs on the
+// thread that calls NSpGame_Join.
+using CertificateCheck = std::function<bool(const PeerCertificate& certificate)>;
+
+// Decides a joiner's request to add itself to (add) or remove itself from a group; a refused one
+// is answered with kNSpError kNSpAddPlayerFailedErr on the joiner and changes nothing. Runs on the
+// I/O thread; without a policy every request of a joiner for itself is granted.
+using GroupRequestPolicyProcPtr = bool (*)(NSpGameReference game, NSpPlayerID player,
+                                           NSpGroupID group, bool add, void* context);
+
+// One end of a connection.
+struct NetEndpoint {
+    std::string address;  // numeric, as "127.0.0.1" or "::1"
+    std::uint16_t port = 0;
+};
+
 // Addresses and protocol lists do not belong to an instance.
 // An IPv4 or IPv6 address or a host name, and a decimal port 1..65535; null when either is bad
 // or the name cannot be resolved.
 NSpAddressReference NSpCreateIPAddressReference(const char* address, const char* port);
 void NSpReleaseAddressReference(NSpAddressReference address);
+// The check a join to this address makes of the host's certificate (none: any is taken).
+void SetCertificateCheck(NSpAddressReference address, CertificateCheck check);
 // A list holding the given protocol (or none when null); the list owns what is appended to it.
 OSStatus NSpProtocolList_New(NSpProtocolReference protocol, NSpProtocolListReference* outList);
 // TCP on the given port (0 = any free port); the round-trip and throughput hints are not used.
 NSpProtocolReference NSpProtocol_CreateIP(std::uint16_t port, std::uint32_t maxRTT,
                                           std::uint32_t minThroughput);
 void NSpProtocol_Dispose(NSpProtocolReference protocol);  // one that was never appended
+// The local address a game hosted on this protocol listens on: a numeric IPv4 or IPv6 address
+// (empty: every IPv4 address, the default). kNSpInvalidAddressErr for anything else.
+OSStatus SetProtocolBindAddress(NSpProtocolReference protocol, const char* address);
 OSStatus NSpProtocolList_Append(NSpProtocolListReference list, NSpProtocolReference protocol);
 void NSpProtocolList_Dispose(NSpProtocolListReference list);
 
@@ -228,6 +283,33 @@ class NetSprocket {
         std::chrono::milliseconds peerTimeout{30000};
         // How long a closing connection may take to hand over its last frames.
         std::chrono::milliseconds lingerTime{2000};
+        // The host: from accepting a connection to answering its join. A joiner waits this long
+        // plus the longest refusal delay for its answer.
+        std::chrono::milliseconds handshakeTimeout{10000};
+        // The host answers the first refused join from an address after this long, each further
+        // one twice as late as the one before, never later than maxRefusalDelay; an address whose
+        // join is approved, or that has had no refusal for ten minutes, starts again.
+        std::chrono::milliseconds refusalDelay{500};
+        std::chrono::milliseconds maxRefusalDelay{16000};
+        // The clock every deadline is measured by (none: the steady clock). Tests move their own.
+        std::function<std::chrono::steady_clock::time_point()> clock;
+    };
+
+    // What the instance has refused, dropped and held, since it was made (gauges say "now").
+    struct Counters {
+        std::uint64_t refusedFrames = 0;     // malformed or out of place; each ended its connection
+        std::uint64_t strangersRefused = 0;  // connections closed as they came: too many unfinished
+        std::uint64_t handshakeTimeouts = 0;   // connections dropped at the handshake deadline
+        std::uint64_t joinsRefused = 0;        // join requests refused by the password or handler
+        std::uint64_t refusalsAnswered = 0;    // of those, answered after their delay
+        std::uint64_t slowReadersDropped = 0;  // players dropped because their output was full
+        std::uint64_t copiesLost = 0;  // copies of unregistered messages not sent to a full output
+        std::uint64_t groupRequestsRefused = 0;
+        std::uint64_t sweeps = 0;            // passes of the timer over a game's connections
+        std::size_t unjoined = 0;            // gauge: connections to hosted games not yet joined
+        std::size_t highestQueued = 0;       // the most messages a game's queue has held
+        std::size_t highestOutputBytes = 0;  // the most bytes a connection's output has held
+        std::chrono::milliseconds lastRefusalDelay{0};  // the delay of the latest refused join
     };
 
     NetSprocket();
@@ -294,12 +376,33 @@ class NetSprocket {
     OSStatus NSpGroup_GetEnumeration(NSpGameReference game, NSpGroupEnumerationPtr& groups);
     void NSpGroup_ReleaseEnumeration(NSpGameReference game, NSpGroupEnumerationPtr& groups);
 
+    // Beyond NetSprocket: what the lobby and its server need.
+    // The certificate games hosted from now on present (PEM, its chain after it, and its private
+    // key); empty texts go back to one made fresh for each game. kNSpInvalidParameterErr when
+    // they cannot be read or do not belong together.
+    OSStatus SetHostCertificate(std::string_view certificatePem, std::string_view privateKeyPem);
+    // The certificate a hosted game presents.
+    OSStatus GetHostCertificate(NSpGameReference game, PeerCertificate* certificate);
+    OSStatus InstallGroupRequestPolicy(GroupRequestPolicyProcPtr policy, void* context);
+    // The host removes a joined player: with notice it gets kNSpGameTerminated, without it its
+    // connection is cut. Everybody else gets kNSpPlayerLeft, as when it leaves.
+    OSStatus DropPlayer(NSpGameReference game, NSpPlayerID player, bool withNotice = true);
+    // The two ends of the connection of a joined player (on the host) or of the connection to
+    // the host (on a joiner, player kNSpHostID). Either pointer may be null.
+    OSStatus GetConnectionEndpoints(NSpGameReference game, NSpPlayerID player, NetEndpoint* local,
+                                    NetEndpoint* peer);
+
     // Beyond NetSprocket, for tests and tools.
     std::uint16_t HostPort(NSpGameReference game) const;  // the port a hosted game listens on
     // Waits up to the time-out for a queued message (never from a handler).
     NSpMessagePtr WaitMessage(NSpGameReference game, std::chrono::milliseconds timeout);
     // Frames refused as malformed or out of place; each ended its connection.
     std::uint64_t RefusedFrameCount() const;
+    Counters GetCounters() const;
+    // Tests only: a system message (from 0, to this machine) as if the layer had made it; the
+    // asynchronous handler sees it first, on the I/O thread.
+    OSStatus InjectMessage(NSpGameReference game, std::int32_t what,
+                           std::span<const std::uint8_t> body);
 
     struct Impl;
 

@@ -1,5 +1,7 @@
-// The host side of a NetSprocket game: the protocols it is hosted on, accepting joiners and
-// approving or refusing them, relaying their messages, and the groups the host makes.
+// The host side of a NetSprocket game: the protocols it is hosted on, letting strangers in and
+// approving or refusing their joins, relaying the joiners' messages, and the groups the host makes.
+#include <arpa/inet.h>
+
 #include <algorithm>
 
 #include "platform/netsprocket/NetSprocketImpl.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr std::string_view kInvalidPasswordReason = "Invalid Password";
 constexpr std::string_view kGameFullReason = "Game is Full";
 constexpr std::string_view kWrongVersionReason = "Incompatible network version";
+constexpr std::string_view kNameRequiredReason = "A player name is required";
 
 }  // namespace
 
@@ -41,30 +44,41 @@ OSStatus NSpProtocolList_Append(NSpProtocolListReference list, NSpProtocolRefere
 
 void NSpProtocolList_Dispose(NSpProtocolListReference list) { delete list; }
 
+OSStatus SetProtocolBindAddress(NSpProtocolReference protocol, const char* address) {
+    if (protocol == nullptr) return kNSpInvalidProtocolRefErr;
+    if (address == nullptr || *address == '\0') {
+        protocol->bindAddress.clear();
+        return 0;
+    }
+    std::array<std::uint8_t, 16> numeric{};
+    if (::inet_pton(AF_INET, address, numeric.data()) != 1 &&
+        ::inet_pton(AF_INET6, address, numeric.data()) != 1) {
+        return kNSpInvalidAddressErr;
+    }
+    protocol->bindAddress = address;
+    return 0;
+}
+
 OSStatus NetSprocket::NSpGame_Host(NSpGameReference* outGame, NSpProtocolListReference protocols,
                                    std::uint32_t maxPlayers, std::span<const std::uint8_t> gameName,
                                    std::span<const std::uint8_t> password,
                                    std::span<const std::uint8_t> playerName,
                                    NSpPlayerType playerType, NSpTopology topology, NSpFlags) {
-    if (outGame == nullptr || maxPlayers == 0) return kNSpInvalidParameterErr;
+    if (outGame == nullptr || maxPlayers == 0 || maxPlayers > kMaxPlayersPerGame)
+        return kNSpInvalidParameterErr;
     *outGame = nullptr;
+    std::shared_ptr<TlsCredentials> credentials;
     {
         std::lock_guard lock(impl_->mutex);
         if (!impl_->initialized) return kNSpNotInitializedErr;
+        credentials = impl_->hostCredentials;
     }
     if (protocols == nullptr || protocols->protocols.empty()) return kNSpInvalidProtocolListErr;
     if (topology != kNSpClientServer) return kNSpTopologyNotSupportedErr;
     const std::string name = PStrString(playerName, kMaxNameLength);
     if (name.empty()) return kNSpNameRequiredErr;
-
-    auto acceptor = std::make_unique<tcp::acceptor>(impl_->io);
-    std::error_code error;
-    acceptor->open(tcp::v4(), error);
-    if (!error) acceptor->set_option(tcp::acceptor::reuse_address(true), error);
-    if (!error) acceptor->bind(tcp::endpoint(tcp::v4(), protocols->protocols.front()->port), error);
-    if (!error) acceptor->listen(asio::socket_base::max_listen_connections, error);
-    if (error)
-        return error == asio::error::address_in_use ? kNSpAddressInUseErr : kNSpHostFailedErr;
+    if (!credentials) credentials = TlsCredentials::MakeSelfSigned();
+    if (!credentials) return kNSpHostFailedErr;
 
     auto game = std::make_shared<NSpGame>();
     game->host = true;
@@ -76,49 +90,41 @@ OSStatus NetSprocket::NSpGame_Host(NSpGameReference* outGame, NSpProtocolListRef
     game->myType = playerType;
     game->myName = name;
     game->players[kNSpHostID] = PlayerRecord{kNSpHostID, playerType, name};
-    game->port = acceptor->local_endpoint(error).port();
-    game->acceptor = std::move(acceptor);
+    if (const OSStatus status = impl_->Listen(game, *protocols->protocols.front(), credentials))
+        return status;
 
     std::lock_guard lock(impl_->mutex);
     impl_->AddGame(game);
-    impl_->PostLocal(game, impl_->PlayerJoinedMessage(*game, game->players[kNSpHostID]));
-    asio::post(impl_->io, [impl = impl_.get(), game] { impl->StartAccept(game); });
+    Batch local;
+    local.push_back(impl_->session.PlayerJoinedMessage(*game, game->players[kNSpHostID]));
+    impl_->PostLocal(game, std::move(local));
+    impl_->StartHostIo(game);
     *outGame = game.get();
     return 0;
 }
 
-void NetSprocket::Impl::StartAccept(const GamePtr& game) {
-    game->acceptor->async_accept([this, game](std::error_code error, tcp::socket socket) {
-        if (error) {
-            if (error == asio::error::operation_aborted) return;
-            // Out of descriptors or the like: try again a little later rather than spin.
-            auto pause = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
-            pause->async_wait([this, game, pause](std::error_code) {
-                std::lock_guard lock(mutex);
-                if (!game->disposed) asio::post(io, [this, game] { StartAccept(game); });
-            });
-            return;
-        } else {
-            std::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            auto c = std::make_shared<Connection>(std::move(socket), game);
-            {
-                std::lock_guard lock(mutex);
-                if (game->disposed) return;
-                c->lastReceived = c->lastSent = Clock::now();
-                game->connections.insert(c);
-            }
-            StartConnection(c);
-        }
-        std::lock_guard lock(mutex);
-        if (!game->disposed && game->acceptor && game->acceptor->is_open()) {
-            asio::post(io, [this, game] { StartAccept(game); });
-        }
-    });
+namespace netsprocket {
+
+bool Session::Admit(NSpGame& game, const LinkPtr& link) {
+    const Clock::time_point now = env_.Now();
+    link->opened = link->lastReceived = link->lastSent = now;
+    auto from = game.unjoinedByAddress.find(link->peer.address);
+    const std::size_t fromAddress = from == game.unjoinedByAddress.end() ? 0 : from->second;
+    if (game.disposed || game.unjoined >= kMaxUnjoinedConnections ||
+        fromAddress >= kMaxUnjoinedPerAddress) {
+        ++counters.strangersRefused;
+        link->ended = true;
+        return false;
+    }
+    link->unjoined = true;
+    ++game.unjoined;
+    ++game.unjoinedByAddress[link->peer.address];
+    game.links.insert(link);
+    return true;
 }
 
-bool NetSprocket::Impl::Route(NSpGame& game, NSpPlayerID sender, NSpPlayerID to, bool& local,
-                              std::vector<ConnectionPtr>& peers, OSStatus& error) {
+bool Session::Route(NSpGame& game, NSpPlayerID sender, NSpPlayerID to, bool& local,
+                    std::vector<LinkPtr>& peers, OSStatus& error) {
     local = false;
     if (to == kNSpAllPlayers) {
         local = sender != game.myId;
@@ -155,10 +161,28 @@ bool NetSprocket::Impl::Route(NSpGame& game, NSpPlayerID sender, NSpPlayerID to,
     }
     return true;
 }
-// Host: a group change with its frames to every joiner and its event for the host's own queue.
 
-bool NetSprocket::Impl::ApplyMembership(NSpGame& game, GroupRecord& group, NSpPlayerID player,
-                                        bool add, std::vector<NSpMessagePtr>& local) {
+void Session::Relay(NSpGame& game, const std::vector<LinkPtr>& peers, const Frame& frame,
+                    bool mayLoseCopies) {
+    const std::vector<std::uint8_t> bytes = EncodeFrame(frame);
+    for (const LinkPtr& peer : peers) {
+        if (peer->ended || env_.Write(*peer, bytes)) continue;
+        if (mayLoseCopies) {
+            ++counters.copiesLost;
+        } else {
+            Doom(game, peer, DropCause::SlowReader);
+        }
+    }
+}
+
+void Session::TellJoined(NSpGame& game, const Frame& frame) {
+    std::vector<LinkPtr> peers;
+    for (const auto& [id, peer] : game.peers) peers.push_back(peer);
+    Relay(game, peers, frame, false);
+}
+
+bool Session::ApplyMembership(NSpGame& game, GroupRecord& group, NSpPlayerID player, bool add,
+                              Batch& local) {
     const bool member =
         std::find(group.members.begin(), group.members.end(), player) != group.members.end();
     if (member == add) return false;
@@ -167,112 +191,228 @@ bool NetSprocket::Impl::ApplyMembership(NSpGame& game, GroupRecord& group, NSpPl
     } else {
         std::erase(group.members, player);
     }
-    const Frame frame = add ? Frame(PlayerAddedToGroupFrame{false, group.id, player})
-                            : Frame(PlayerRemovedFromGroupFrame{group.id, player});
-    const std::vector<std::uint8_t> bytes = EncodeFrame(frame);
-    for (const auto& [id, peer] : game.peers) SendBytes(peer, bytes);
-    local.push_back(GroupEventMessage(game, add, group.id, player));
+    const NSpGroupID id = group.id;
+    TellJoined(game, add ? Frame(PlayerAddedToGroupFrame{false, id, player})
+                         : Frame(PlayerRemovedFromGroupFrame{id, player}));
+    local.push_back(GroupEventMessage(game, add, id, player));
     return true;
 }
 
-HandleResult NetSprocket::Impl::HandleAtHost(const ConnectionPtr& c, const GamePtr& game,
-                                             Frame& frame, std::unique_lock<std::mutex>& lock) {
-    HandleResult result;
-    if (c->playerId == 0) {
+Outcome Session::HostFrame(NSpGame& game, const LinkPtr& link, Frame& frame, Batch& local) {
+    if (std::holds_alternative<KeepAliveFrame>(frame)) return Outcome::Handled;
+    if (link->playerId == 0) {
+        // A stranger says Hello once; while its refusal waits it has nothing more to say.
         const HelloFrame* hello = std::get_if<HelloFrame>(&frame);
-        if (hello == nullptr) return {Outcome::Refuse, {}};
-        return HandleHello(c, game, *hello, lock);
+        if (hello == nullptr || link->decided) return Outcome::Refuse;
+        return Hello(game, link, *hello, local);
     }
-    if (std::holds_alternative<KeepAliveFrame>(frame)) return result;
     if (auto* message = std::get_if<MessageFrame>(&frame)) {
         // Nobody speaks as another player, and system messages come only from the layer itself.
-        if (message->from != c->playerId || message->what < 0) return {Outcome::Refuse, {}};
-        bool local = false;
-        std::vector<ConnectionPtr> peers;
+        if (message->from != link->playerId || message->what < 0) return Outcome::Refuse;
+        bool toHost = false;
+        std::vector<LinkPtr> peers;
         OSStatus ignored = 0;
-        if (!Route(*game, c->playerId, message->to, local, peers, ignored)) return result;  // gone
-        if (local && QueueFull(*game)) return {Outcome::Park, {}};
-        for (const ConnectionPtr& peer : peers) {
-            if (OutputFull(*peer)) return {Outcome::Park, {}};
-        }
+        if (!Route(game, link->playerId, message->to, toHost, peers, ignored))
+            return Outcome::Handled;  // the recipient has gone
+        if (toHost)
+            local.push_back(
+                MakeMessage(game, message->what, link->playerId, message->to, message->body));
         if (!peers.empty()) {
-            MessageFrame relayed = *message;
-            relayed.flags &= ~kNSpSendFlag_SelfSend;
-            const std::vector<std::uint8_t> bytes = EncodeFrame(relayed);
-            for (const ConnectionPtr& peer : peers) SendBytes(peer, bytes);
+            message->flags &= ~kNSpSendFlag_SelfSend;
+            Relay(game, peers, *message, (message->flags & kNSpSendFlag_Registered) == 0);
         }
-        if (local)
-            result.local.push_back(
-                MakeMessage(*game, message->what, c->playerId, message->to, message->body));
-        return result;
+        return Outcome::Handled;
     }
-    if (auto* request = std::get_if<GroupRequestFrame>(&frame)) {
-        // A joiner may move only itself; anything else is ignored.
-        GroupRecord* group = game->FindGroup(request->group);
-        if (request->player == c->playerId && group != nullptr) {
-            ApplyMembership(*game, *group, c->playerId, request->add, result.local);
-        }
-        return result;
-    }
-    return {Outcome::Refuse, {}};
+    if (auto* request = std::get_if<GroupRequestFrame>(&frame))
+        return GroupRequest(game, link, *request, local);
+    return Outcome::Refuse;
 }
 
-HandleResult NetSprocket::Impl::HandleHello(const ConnectionPtr& c, const GamePtr& game,
-                                            const HelloFrame& hello,
-                                            std::unique_lock<std::mutex>& lock) {
-    HandleResult result;
-    Str255 reason{};
-    bool approve = false;
+Outcome Session::Hello(NSpGame& game, const LinkPtr& link, const HelloFrame& hello, Batch& local) {
     if (hello.version != kFrameProtocolVersion) {
-        reason = MakeStr255(kWrongVersionReason);
+        Deny(game, link, kWrongVersionReason, local);
+        return Outcome::Ended;
+    }
+    // A join without a name is refused here as it is refused at the joiner.
+    if (hello.name.empty()) {
+        Deny(game, link, kNameRequiredReason, local);
+        return Outcome::Ended;
+    }
+    NSpJoinRequestMessage request;
+    request.name = MakeStr31(hello.name);
+    request.password = MakeStr31(hello.password);
+    request.theType = hello.type;
+    request.customData = hello.customData;
+    Str255 reason{};
+    const std::optional<bool> asked = env_.AskJoinHandler(game, request, reason);
+    if (game.disposed || link->ended) return Outcome::Ended;
+    bool approve = false;
+    if (asked) {
+        approve = *asked;
     } else {
-        NSpJoinRequestMessage request;
-        request.name = MakeStr31(hello.name);
-        request.password = MakeStr31(hello.password);
-        request.theType = hello.type;
-        request.customData = hello.customData;
-        const NSpJoinRequestHandlerProcPtr handler = joinHandler;
-        void* const context = joinContext;
-        const Str31 password = MakeStr31(game->password);
-        lock.unlock();
-        if (handler != nullptr) {
-            approve = handler(game.get(), request, context, reason);
-        } else {
-            approve = PasswordsMatchNoCase(request.password, password);
-            if (!approve) reason = MakeStr255(kInvalidPasswordReason);
-        }
-        lock.lock();
-        if (game->disposed || c->closed) return {Outcome::Closed, {}};
-        if (approve && game->players.size() >= game->maxPlayers) {
-            approve = false;
-            reason = MakeStr255(kGameFullReason);
-        }
+        approve = PasswordsMatchNoCase(request.password, MakeStr31(game.password));
+        if (!approve) reason = MakeStr255(kInvalidPasswordReason);
     }
     if (!approve) {
-        Send(c, DeniedFrame{std::string(PStrText(reason))});
-        BeginClose(c);
-        return {Outcome::Closed, {}};
+        HoldRefusal(game, link, PStrText(reason));
+        return Outcome::Handled;
     }
-    const NSpPlayerID id = game->nextPlayerId++;
-    c->playerId = id;
-    const PlayerRecord& joined = game->players[id] = PlayerRecord{id, hello.type, hello.name};
-    Send(c, WelcomeFrame{id, game->maxPlayers, game->topology, game->name});
-    for (const auto& [otherId, player] : game->players) {
-        if (otherId != id) Send(c, PlayerJoinedFrame{true, otherId, player.type, player.name});
+    if (game.players.size() >= game.maxPlayers) {
+        Deny(game, link, kGameFullReason, local);
+        return Outcome::Ended;
     }
-    for (const GroupRecord& group : game->groups) {
-        Send(c, GroupCreatedFrame{group.id});
-        for (NSpPlayerID member : group.members)
-            Send(c, PlayerAddedToGroupFrame{true, group.id, member});
+    game.refusals.erase(link->peer.address);
+    LeaveUnjoined(game, *link);
+    link->decided = true;
+    const NSpPlayerID id = game.nextPlayerId++;
+    link->playerId = id;
+    const PlayerRecord joined = game.players[id] = PlayerRecord{id, hello.type, hello.name};
+    // The game as it stands, then the approval; a joiner that cannot take that much is let go.
+    bool fits =
+        env_.Write(*link, EncodeFrame(WelcomeFrame{id, game.maxPlayers, game.topology, game.name}));
+    for (const auto& [otherId, player] : game.players) {
+        if (fits && otherId != id)
+            fits = env_.Write(
+                *link, EncodeFrame(PlayerJoinedFrame{true, otherId, player.type, player.name}));
     }
-    Send(c, ApprovedFrame{});
-    game->peers[id] = c;
-    const std::vector<std::uint8_t> notice =
-        EncodeFrame(PlayerJoinedFrame{false, id, joined.type, joined.name});
-    for (const auto& [peerId, peer] : game->peers) SendBytes(peer, notice);
-    result.local.push_back(PlayerJoinedMessage(*game, joined));
-    return result;
+    for (const GroupRecord& group : game.groups) {
+        fits = fits && env_.Write(*link, EncodeFrame(GroupCreatedFrame{group.id}));
+        for (NSpPlayerID member : group.members) {
+            fits = fits &&
+                   env_.Write(*link, EncodeFrame(PlayerAddedToGroupFrame{true, group.id, member}));
+        }
+    }
+    fits = fits && env_.Write(*link, EncodeFrame(ApprovedFrame{}));
+    if (!fits) {
+        game.players.erase(id);
+        link->playerId = 0;
+        Doom(game, link, DropCause::SlowReader);
+        return Outcome::Ended;
+    }
+    game.peers[id] = link;
+    TellJoined(game, PlayerJoinedFrame{false, id, joined.type, joined.name});
+    local.push_back(PlayerJoinedMessage(game, joined));
+    return Outcome::Handled;
 }
+
+void Session::HoldRefusal(NSpGame& game, const LinkPtr& link, std::string_view reason) {
+    const Clock::time_point now = env_.Now();
+    auto it = game.refusals.find(link->peer.address);
+    if (it == game.refusals.end()) {
+        if (game.refusals.size() >= kMaxRefusalRecords) {
+            game.refusals.erase(std::min_element(
+                game.refusals.begin(), game.refusals.end(),
+                [](const auto& a, const auto& b) { return a.second.last < b.second.last; }));
+        }
+        it = game.refusals.emplace(link->peer.address, RefusalRecord{}).first;
+    }
+    RefusalRecord& record = it->second;
+    ++record.count;
+    record.last = now;
+    const std::chrono::milliseconds delay = RefusalDelay(record.count);
+    ++counters.joinsRefused;
+    counters.lastRefusalDelay = delay;
+    link->decided = true;
+    link->refusalDue = now + delay;
+    link->refusalReason = std::string(reason.substr(0, kMaxReasonLength));
+}
+
+void Session::Deny(NSpGame& game, const LinkPtr& link, std::string_view reason, Batch& local) {
+    link->decided = true;
+    link->refusalDue.reset();
+    env_.Write(*link, EncodeFrame(DeniedFrame{std::string(reason)}));
+    End(game, link, DropCause::Refused, true, local);
+}
+
+Outcome Session::GroupRequest(NSpGame& game, const LinkPtr& link, const GroupRequestFrame& request,
+                              Batch& local) {
+    auto refuse = [&] {
+        ++counters.groupRequestsRefused;
+        WriteOrDoom(game, link,
+                    GroupRequestRefusedFrame{request.add, request.group, request.player});
+        return Outcome::Handled;
+    };
+    // A joiner may move only itself.
+    if (request.player != link->playerId) return refuse();
+    GroupRecord* group = game.FindGroup(request.group);
+    if (group == nullptr) return refuse();
+    const bool member = std::find(group->members.begin(), group->members.end(), request.player) !=
+                        group->members.end();
+    if (member == request.add) return Outcome::Handled;  // nothing to change
+    const bool allowed = env_.AskGroupPolicy(game, request.player, request.group, request.add);
+    if (game.disposed || link->ended) return Outcome::Ended;
+    group = game.FindGroup(request.group);  // the policy ran without the lock
+    if (!allowed || group == nullptr) return refuse();
+    ApplyMembership(game, *group, request.player, request.add, local);
+    return Outcome::Handled;
+}
+
+OSStatus Session::HostSend(NSpGame& game, const NSpMessageHeader& header,
+                           std::span<const std::uint8_t> body, NSpFlags flags, Batch& local) {
+    bool toSelf = false;
+    std::vector<LinkPtr> peers;
+    OSStatus error = 0;
+    if (!Route(game, game.myId, header.to, toSelf, peers, error)) return error;
+    if (!peers.empty()) {
+        Relay(game, peers,
+              MessageFrame{header.what,
+                           game.myId,
+                           header.to,
+                           flags & ~kNSpSendFlag_SelfSend,
+                           {body.begin(), body.end()}},
+              (flags & kNSpSendFlag_Registered) == 0);
+    }
+    if (toSelf || (flags & kNSpSendFlag_SelfSend) != 0)
+        local.push_back(MakeMessage(game, header.what, game.myId, header.to, body));
+    Settle(game, local);
+    return 0;
+}
+
+OSStatus Session::NewGroup(NSpGame& game, NSpGroupID* group, Batch& local) {
+    if (game.groups.size() >= kMaxGroupsPerGame) return kNSpCreateGroupFailedErr;
+    NSpGroupID id = *group;
+    if (id == 0) {
+        while (game.FindGroup(game.nextGroupId) != nullptr) --game.nextGroupId;
+        id = game.nextGroupId--;
+    } else if (id >= kNSpHostOnly || game.FindGroup(id) != nullptr) {
+        return kNSpCreateGroupFailedErr;
+    }
+    game.groups.push_back(GroupRecord{id, {}});
+    TellJoined(game, GroupCreatedFrame{id});
+    Settle(game, local);
+    *group = id;
+    return 0;
+}
+
+OSStatus Session::DisposeGroup(NSpGame& game, NSpGroupID group, Batch& local) {
+    if (game.FindGroup(group) == nullptr) return kNSpInvalidGroupIDErr;
+    std::erase_if(game.groups, [group](const GroupRecord& g) { return g.id == group; });
+    TellJoined(game, GroupDeletedFrame{group});
+    Settle(game, local);
+    return 0;
+}
+
+OSStatus Session::HostChangeGroup(NSpGame& game, NSpGroupID groupId, NSpPlayerID player, bool add,
+                                  Batch& local) {
+    GroupRecord* group = game.FindGroup(groupId);
+    if (group == nullptr) return kNSpInvalidGroupIDErr;
+    if (!game.players.contains(player)) return kNSpInvalidPlayerIDErr;
+    ApplyMembership(game, *group, player, add, local);
+    Settle(game, local);
+    return 0;
+}
+
+OSStatus Session::DropPlayer(NSpGame& game, NSpPlayerID player, bool withNotice, Batch& local) {
+    auto it = game.peers.find(player);
+    if (it == game.peers.end()) return kNSpInvalidPlayerIDErr;
+    const LinkPtr link = it->second;
+    if (withNotice) env_.Write(*link, EncodeFrame(TerminateFrame{}));
+    End(game, link, DropCause::Removed, withNotice, local);
+    Settle(game, local);
+    return 0;
+}
+
+}  // namespace netsprocket
 
 OSStatus NetSprocket::NSpGroup_New(NSpGameReference reference, NSpGroupID* group) {
     if (group == nullptr) return kNSpInvalidParameterErr;
@@ -280,18 +420,10 @@ OSStatus NetSprocket::NSpGroup_New(NSpGameReference reference, NSpGroupID* group
     GamePtr game = impl_->FindGame(reference);
     if (!game) return kNSpInvalidGameRefErr;
     if (!game->host) return kNSpCreateGroupFailedErr;
-    NSpGroupID id = *group;
-    if (id == 0) {
-        while (game->FindGroup(game->nextGroupId) != nullptr) --game->nextGroupId;
-        id = game->nextGroupId--;
-    } else if (id >= kNSpHostOnly || game->FindGroup(id) != nullptr) {
-        return kNSpCreateGroupFailedErr;
-    }
-    game->groups.push_back(GroupRecord{id, {}});
-    const std::vector<std::uint8_t> bytes = EncodeFrame(GroupCreatedFrame{id});
-    for (const auto& [playerId, peer] : game->peers) impl_->SendBytes(peer, bytes);
-    *group = id;
-    return 0;
+    Batch local;
+    const OSStatus status = impl_->session.NewGroup(*game, group, local);
+    impl_->PostLocal(game, std::move(local));
+    return status;
 }
 
 OSStatus NetSprocket::NSpGroup_Dispose(NSpGameReference reference, NSpGroupID group) {
@@ -299,10 +431,49 @@ OSStatus NetSprocket::NSpGroup_Dispose(NSpGameReference reference, NSpGroupID gr
     GamePtr game = impl_->FindGame(reference);
     if (!game) return kNSpInvalidGameRefErr;
     if (!game->host) return kNSpInvalidGroupIDErr;
-    if (game->FindGroup(group) == nullptr) return kNSpInvalidGroupIDErr;
-    std::erase_if(game->groups, [group](const GroupRecord& g) { return g.id == group; });
-    const std::vector<std::uint8_t> bytes = EncodeFrame(GroupDeletedFrame{group});
-    for (const auto& [playerId, peer] : game->peers) impl_->SendBytes(peer, bytes);
+    Batch local;
+    const OSStatus status = impl_->session.DisposeGroup(*game, group, local);
+    impl_->PostLocal(game, std::move(local));
+    return status;
+}
+
+OSStatus NetSprocket::DropPlayer(NSpGameReference reference, NSpPlayerID player, bool withNotice) {
+    std::lock_guard lock(impl_->mutex);
+    GamePtr game = impl_->FindGame(reference);
+    if (!game) return kNSpInvalidGameRefErr;
+    if (!game->host) return kNSpInvalidPlayerIDErr;
+    Batch local;
+    const OSStatus status = impl_->session.DropPlayer(*game, player, withNotice, local);
+    impl_->PostLocal(game, std::move(local));
+    return status;
+}
+
+OSStatus NetSprocket::SetHostCertificate(std::string_view certificatePem,
+                                         std::string_view privateKeyPem) {
+    std::shared_ptr<TlsCredentials> credentials;
+    if (!certificatePem.empty() || !privateKeyPem.empty()) {
+        credentials = TlsCredentials::FromPem(certificatePem, privateKeyPem);
+        if (!credentials) return kNSpInvalidParameterErr;
+    }
+    std::lock_guard lock(impl_->mutex);
+    impl_->hostCredentials = std::move(credentials);
+    return 0;
+}
+
+OSStatus NetSprocket::GetHostCertificate(NSpGameReference reference, PeerCertificate* certificate) {
+    if (certificate == nullptr) return kNSpInvalidParameterErr;
+    std::lock_guard lock(impl_->mutex);
+    GamePtr game = impl_->FindGame(reference);
+    if (!game) return kNSpInvalidGameRefErr;
+    if (!game->host || !game->credentials) return kNSpInvalidParameterErr;
+    *certificate = game->credentials->Certificate();
+    return 0;
+}
+
+OSStatus NetSprocket::InstallGroupRequestPolicy(GroupRequestPolicyProcPtr policy, void* context) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->groupPolicy = policy;
+    impl_->groupPolicyContext = context;
     return 0;
 }
 

@@ -1,10 +1,12 @@
 // The joiner side of a NetSprocket game: the host's address, connecting and asking to join, and
-// following the game as the host tells of it.
+// following the game as the host tells of it, within bounds.
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <algorithm>
-#include <asio/connect.hpp>
-#include <future>
 
 #include "platform/netsprocket/NetSprocketImpl.h"
+#include "platform/netsprocket/SystemMessages.h"
 
 namespace pallow {
 
@@ -20,24 +22,33 @@ NSpAddressReference NSpCreateIPAddressReference(const char* address, const char*
     }
     const unsigned long portNumber = std::stoul(portText);
     if (portNumber == 0 || portNumber > 65535) return nullptr;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(address, portText.c_str(), &hints, &found) != 0) return nullptr;
     auto reference = std::make_unique<NSpAddress>();
-    std::error_code error;
-    const asio::ip::address numeric = asio::ip::make_address(address, error);
-    if (!error) {
-        reference->endpoints.emplace_back(numeric, static_cast<std::uint16_t>(portNumber));
-    } else {
-        asio::io_context io;
-        tcp::resolver resolver(io);
-        const auto results =
-            resolver.resolve(address, portText, tcp::resolver::numeric_service, error);
-        if (error) return nullptr;
-        for (const auto& entry : results) reference->endpoints.push_back(entry.endpoint());
-        if (reference->endpoints.empty()) return nullptr;
+    reference->port = static_cast<std::uint16_t>(portNumber);
+    for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
+        std::array<char, NI_MAXHOST> text{};
+        if (::getnameinfo(entry->ai_addr, entry->ai_addrlen, text.data(), text.size(), nullptr, 0,
+                          NI_NUMERICHOST) == 0 &&
+            std::find(reference->addresses.begin(), reference->addresses.end(), text.data()) ==
+                reference->addresses.end()) {
+            reference->addresses.emplace_back(text.data());
+        }
     }
+    ::freeaddrinfo(found);
+    if (reference->addresses.empty()) return nullptr;
     return reference.release();
 }
 
 void NSpReleaseAddressReference(NSpAddressReference address) { delete address; }
+
+void SetCertificateCheck(NSpAddressReference address, CertificateCheck check) {
+    if (address != nullptr) address->check = std::move(check);
+}
 
 OSStatus NetSprocket::NSpGame_Join(NSpGameReference* outGame, NSpAddressReference address,
                                    std::span<const std::uint8_t> name,
@@ -51,38 +62,26 @@ OSStatus NetSprocket::NSpGame_Join(NSpGameReference* outGame, NSpAddressReferenc
         if (!impl_->initialized) return kNSpNotInitializedErr;
         timeout = std::chrono::seconds(impl_->connectTimeoutSeconds);
     }
-    if (std::this_thread::get_id() == impl_->ioThreadId) return kNSpCantBlockErr;
-    if (address == nullptr || address->endpoints.empty()) return kNSpInvalidAddressErr;
+    if (impl_->OnIoThread()) return kNSpCantBlockErr;
+    if (address == nullptr || address->addresses.empty()) return kNSpInvalidAddressErr;
     const std::string playerName = PStrString(name, kMaxNameLength);
     if (playerName.empty()) return kNSpNameRequiredErr;
     if (customData.size() > kNSpMaxJoinDataSize) return kNSpInvalidParameterErr;
 
-    auto socket = std::make_shared<tcp::socket>(impl_->io);
-    auto connected = std::make_shared<std::promise<std::error_code>>();
-    auto result = connected->get_future();
-    asio::post(impl_->io, [socket, connected, endpoints = address->endpoints] {
-        asio::async_connect(*socket, endpoints,
-                            [connected](std::error_code error, const tcp::endpoint&) {
-                                connected->set_value(error);
-                            });
-    });
-    if (result.wait_for(timeout) != std::future_status::ready) {
-        asio::post(impl_->io, [socket] {
-            std::error_code ignored;
-            socket->close(ignored);
-        });
-        result.wait();
+    // The connection and its TLS handshake first; the host's certificate is judged before a
+    // word of the join goes out.
+    PeerCertificate certificate;
+    LinkPtr link = impl_->Connect(*address, timeout, certificate);
+    if (!link) return kNSpConnectFailedErr;
+    if (address->check && !address->check(certificate)) {
+        impl_->Abandon(link);
         return kNSpConnectFailedErr;
     }
-    if (result.get()) return kNSpConnectFailedErr;
-    std::error_code ignored;
-    socket->set_option(tcp::no_delay(true), ignored);
 
     auto game = std::make_shared<NSpGame>();
     game->host = false;
     game->myType = playerType;
     game->myName = playerName;
-    auto c = std::make_shared<Connection>(std::move(*socket), game);
     HelloFrame hello;
     hello.type = playerType;
     hello.name = playerName;
@@ -90,143 +89,185 @@ OSStatus NetSprocket::NSpGame_Join(NSpGameReference* outGame, NSpAddressReferenc
     hello.customData.assign(customData.begin(), customData.end());
 
     std::lock_guard lock(impl_->mutex);
-    c->lastReceived = c->lastSent = Clock::now();
-    game->hostConnection = c;
     impl_->AddGame(game);
-    impl_->Send(c, hello);
-    asio::post(impl_->io, [impl = impl_.get(), c] { impl->StartConnection(c); });
+    impl_->session.BeginJoin(*game, link, hello);
+    impl_->StartJoinerIo(game, link);
     *outGame = game.get();
     return 0;
 }
 
-namespace {
+namespace netsprocket {
 
-// A group the host tells of; false for an id that cannot be a group's.
-bool NoteGroup(NSpGame& game, NSpGroupID id) {
+void Session::BeginJoin(NSpGame& game, const LinkPtr& link, const HelloFrame& hello) {
+    link->opened = link->lastReceived = link->lastSent = env_.Now();
+    game.hostLink = link;
+    env_.Write(*link, EncodeFrame(hello));
+}
+
+bool Session::NoteGroup(NSpGame& game, NSpGroupID id) {
     if (id >= kNSpHostOnly) return false;
-    if (game.FindGroup(id) == nullptr) game.groups.push_back(GroupRecord{id, {}});
+    if (game.FindGroup(id) != nullptr) return true;
+    if (game.groups.size() >= kMaxGroupsPerGame) return false;
+    game.groups.push_back(GroupRecord{id, {}});
     return true;
 }
 
-}  // namespace
+bool Session::NotePlayer(NSpGame& game, const PlayerJoinedFrame& player, bool snapshot) {
+    // The host numbers players as they join and never again: the game as it stands comes in
+    // that order below this joiner's id, and every later arrival above the last one.
+    if (player.id <= game.highestId || (snapshot && player.id >= game.myId)) return false;
+    const bool known = game.players.contains(player.id);  // this joiner's own arrival
+    if (!known && game.players.size() >= game.maxPlayers) return false;
+    game.players[player.id] = PlayerRecord{player.id, player.type, player.name};
+    game.highestId = player.id;
+    return true;
+}
 
-HandleResult NetSprocket::Impl::HandleAtJoiner(const ConnectionPtr& c, const GamePtr& game,
-                                               Frame& frame) {
-    HandleResult result;
-    NSpGame& g = *game;
-    if (std::holds_alternative<KeepAliveFrame>(frame)) return result;
-    switch (g.state) {
+Outcome Session::JoinerFrame(NSpGame& game, const LinkPtr& link, Frame& frame, Batch& local) {
+    if (std::holds_alternative<KeepAliveFrame>(frame)) return Outcome::Handled;
+    switch (game.state) {
         case JoinState::Pending:
             if (auto* welcome = std::get_if<WelcomeFrame>(&frame)) {
-                if (welcome->yourId <= kNSpHostID) return {Outcome::Refuse, {}};
-                g.myId = welcome->yourId;
-                g.maxPlayers = welcome->maxPlayers;
-                g.topology = welcome->topology;
-                g.name = welcome->gameName;
-                g.players[g.myId] = PlayerRecord{g.myId, g.myType, g.myName};
-                g.state = JoinState::Snapshot;
-                return result;
+                if (welcome->yourId <= kNSpHostID || welcome->maxPlayers < 2 ||
+                    welcome->maxPlayers > kMaxPlayersPerGame) {
+                    return Outcome::Refuse;
+                }
+                game.myId = welcome->yourId;
+                game.maxPlayers = welcome->maxPlayers;
+                game.topology = welcome->topology;
+                game.name = welcome->gameName;
+                game.players[game.myId] = PlayerRecord{game.myId, game.myType, game.myName};
+                game.state = JoinState::Snapshot;
+                return Outcome::Handled;
             }
             if (auto* denied = std::get_if<DeniedFrame>(&frame)) {
-                g.state = JoinState::Ended;
-                result.local.push_back(JoinDeniedMessage(g, denied->reason));
-                BeginClose(c);
-                result.outcome = Outcome::Closed;
-                return result;
+                game.state = JoinState::Ended;
+                local.push_back(
+                    SystemMessage(game, kNSpJoinDenied, JoinDeniedBody(denied->reason)));
+                End(game, link, DropCause::Closed, false, local);
+                return Outcome::Ended;
             }
-            return {Outcome::Refuse, {}};
+            return Outcome::Refuse;
         case JoinState::Snapshot:
             if (auto* player = std::get_if<PlayerJoinedFrame>(&frame)) {
-                if (!player->silent || player->id <= 0) return {Outcome::Refuse, {}};
-                g.players[player->id] = PlayerRecord{player->id, player->type, player->name};
-                return result;
+                return player->silent && NotePlayer(game, *player, true) ? Outcome::Handled
+                                                                         : Outcome::Refuse;
             }
-            if (auto* created = std::get_if<GroupCreatedFrame>(&frame)) {
-                if (!NoteGroup(g, created->id)) return {Outcome::Refuse, {}};
-                return result;
-            }
+            if (auto* created = std::get_if<GroupCreatedFrame>(&frame))
+                return NoteGroup(game, created->id) ? Outcome::Handled : Outcome::Refuse;
             if (auto* added = std::get_if<PlayerAddedToGroupFrame>(&frame)) {
-                GroupRecord* group = g.FindGroup(added->group);
-                if (group == nullptr || !g.players.contains(added->player))
-                    return {Outcome::Refuse, {}};
+                GroupRecord* group = game.FindGroup(added->group);
+                if (group == nullptr || !game.players.contains(added->player))
+                    return Outcome::Refuse;
                 if (std::find(group->members.begin(), group->members.end(), added->player) ==
                     group->members.end()) {
                     group->members.push_back(added->player);
                 }
-                return result;
+                return Outcome::Handled;
             }
             if (std::holds_alternative<ApprovedFrame>(frame)) {
-                g.state = JoinState::Approved;
-                result.local.push_back(SystemMessage(g, kNSpJoinApproved));
-                return result;
+                game.state = JoinState::Approved;
+                local.push_back(SystemMessage(game, kNSpJoinApproved));
+                return Outcome::Handled;
             }
-            return {Outcome::Refuse, {}};
+            return Outcome::Refuse;
         case JoinState::Approved:
-            if (auto* message = std::get_if<MessageFrame>(&frame)) {
-                if (message->what < 0) return {Outcome::Refuse, {}};
-                if (QueueFull(g)) return {Outcome::Park, {}};
-                result.local.push_back(
-                    MakeMessage(g, message->what, message->from, message->to, message->body));
-                return result;
-            }
-            if (auto* player = std::get_if<PlayerJoinedFrame>(&frame)) {
-                if (player->id <= 0) return {Outcome::Refuse, {}};
-                const PlayerRecord& record = g.players[player->id] =
-                    PlayerRecord{player->id, player->type, player->name};
-                if (!player->silent) result.local.push_back(PlayerJoinedMessage(g, record));
-                return result;
-            }
-            if (auto* left = std::get_if<PlayerLeftFrame>(&frame)) {
-                auto it = g.players.find(left->id);
-                if (it == g.players.end() || left->id == g.myId) return result;
-                const PlayerRecord record = it->second;
-                g.ForgetPlayer(left->id);
-                result.local.push_back(PlayerLeftMessage(g, record));
-                return result;
-            }
-            if (auto* created = std::get_if<GroupCreatedFrame>(&frame)) {
-                if (!NoteGroup(g, created->id)) return {Outcome::Refuse, {}};
-                return result;
-            }
-            if (auto* deleted = std::get_if<GroupDeletedFrame>(&frame)) {
-                std::erase_if(g.groups, [id = deleted->id](const GroupRecord& group) {
-                    return group.id == id;
-                });
-                return result;
-            }
-            if (auto* added = std::get_if<PlayerAddedToGroupFrame>(&frame)) {
-                GroupRecord* group = g.FindGroup(added->group);
-                if (group == nullptr || !g.players.contains(added->player))
-                    return result;  // raced a leave
-                if (std::find(group->members.begin(), group->members.end(), added->player) ==
-                    group->members.end()) {
-                    group->members.push_back(added->player);
-                    if (!added->silent)
-                        result.local.push_back(
-                            GroupEventMessage(g, true, group->id, added->player));
-                }
-                return result;
-            }
-            if (auto* removed = std::get_if<PlayerRemovedFromGroupFrame>(&frame)) {
-                GroupRecord* group = g.FindGroup(removed->group);
-                if (group == nullptr) return result;
-                if (std::erase(group->members, removed->player) > 0) {
-                    result.local.push_back(GroupEventMessage(g, false, group->id, removed->player));
-                }
-                return result;
-            }
-            if (std::holds_alternative<TerminateFrame>(frame)) {
-                g.state = JoinState::Ended;
-                result.local.push_back(SystemMessage(g, kNSpGameTerminated));
-                BeginClose(c);
-                result.outcome = Outcome::Closed;
-                return result;
-            }
-            return {Outcome::Refuse, {}};
+            return JoinerApprovedFrame(game, link, frame, local);
         case JoinState::Ended:
-            return {Outcome::Closed, {}};
+            return Outcome::Ended;
     }
-    return {Outcome::Refuse, {}};
+    return Outcome::Refuse;
 }
+
+Outcome Session::JoinerApprovedFrame(NSpGame& game, const LinkPtr& link, Frame& frame,
+                                     Batch& local) {
+    if (auto* message = std::get_if<MessageFrame>(&frame)) {
+        if (message->what < 0 || !game.players.contains(message->from)) return Outcome::Refuse;
+        local.push_back(
+            MakeMessage(game, message->what, message->from, message->to, message->body));
+        return Outcome::Handled;
+    }
+    if (auto* player = std::get_if<PlayerJoinedFrame>(&frame)) {
+        if (player->silent || !NotePlayer(game, *player, false)) return Outcome::Refuse;
+        local.push_back(PlayerJoinedMessage(game, game.players[player->id]));
+        return Outcome::Handled;
+    }
+    if (auto* left = std::get_if<PlayerLeftFrame>(&frame)) {
+        auto it = game.players.find(left->id);
+        if (it == game.players.end() || left->id == game.myId) return Outcome::Handled;
+        const PlayerRecord record = it->second;
+        game.ForgetPlayer(left->id);
+        local.push_back(PlayerLeftMessage(game, record));
+        return Outcome::Handled;
+    }
+    if (auto* created = std::get_if<GroupCreatedFrame>(&frame))
+        return NoteGroup(game, created->id) ? Outcome::Handled : Outcome::Refuse;
+    if (auto* deleted = std::get_if<GroupDeletedFrame>(&frame)) {
+        std::erase_if(game.groups,
+                      [id = deleted->id](const GroupRecord& group) { return group.id == id; });
+        return Outcome::Handled;
+    }
+    if (auto* added = std::get_if<PlayerAddedToGroupFrame>(&frame)) {
+        GroupRecord* group = game.FindGroup(added->group);
+        if (group == nullptr || !game.players.contains(added->player))
+            return Outcome::Handled;  // raced a leave
+        if (std::find(group->members.begin(), group->members.end(), added->player) ==
+            group->members.end()) {
+            group->members.push_back(added->player);
+            if (!added->silent)
+                local.push_back(GroupEventMessage(game, true, group->id, added->player));
+        }
+        return Outcome::Handled;
+    }
+    if (auto* removed = std::get_if<PlayerRemovedFromGroupFrame>(&frame)) {
+        GroupRecord* group = game.FindGroup(removed->group);
+        if (group != nullptr && std::erase(group->members, removed->player) > 0)
+            local.push_back(GroupEventMessage(game, false, group->id, removed->player));
+        return Outcome::Handled;
+    }
+    if (auto* refused = std::get_if<GroupRequestRefusedFrame>(&frame)) {
+        if (refused->player != game.myId) return Outcome::Refuse;
+        local.push_back(SystemMessage(game, kNSpError, ErrorBody(kNSpAddPlayerFailedErr)));
+        return Outcome::Handled;
+    }
+    if (std::holds_alternative<TerminateFrame>(frame)) {
+        game.state = JoinState::Ended;
+        local.push_back(SystemMessage(game, kNSpGameTerminated));
+        End(game, link, DropCause::Closed, false, local);
+        return Outcome::Ended;
+    }
+    return Outcome::Refuse;
+}
+
+OSStatus Session::JoinerSend(NSpGame& game, const NSpMessageHeader& header,
+                             std::span<const std::uint8_t> body, NSpFlags flags, Batch& local) {
+    if (game.state != JoinState::Approved || !game.hostLink) return kNSpSendFailedErr;
+    const NSpPlayerID to = header.to;
+    if (to > kNSpHostID && to != game.myId && !game.players.contains(to))
+        return kNSpInvalidPlayerIDErr;
+    if (to < kNSpHostOnly && game.FindGroup(to) == nullptr) return kNSpInvalidGroupIDErr;
+    if (to != game.myId &&
+        !env_.Write(*game.hostLink, EncodeFrame(MessageFrame{header.what,
+                                                             game.myId,
+                                                             to,
+                                                             flags & ~kNSpSendFlag_SelfSend,
+                                                             {body.begin(), body.end()}}))) {
+        return kNSpSendFailedErr;  // the host takes nothing: nothing is queued beyond the bound
+    }
+    if (to == game.myId || (flags & kNSpSendFlag_SelfSend) != 0)
+        local.push_back(MakeMessage(game, header.what, game.myId, to, body));
+    return 0;
+}
+
+OSStatus Session::RequestGroupChange(NSpGame& game, NSpGroupID group, NSpPlayerID player,
+                                     bool add) {
+    if (player != game.myId || game.state != JoinState::Approved || !game.hostLink)
+        return kNSpAddPlayerFailedErr;
+    if (!env_.Write(*game.hostLink, EncodeFrame(GroupRequestFrame{add, group, player})))
+        return kNSpAddPlayerFailedErr;
+    return 0;
+}
+
+}  // namespace netsprocket
 
 }  // namespace pallow

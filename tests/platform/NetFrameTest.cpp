@@ -36,6 +36,7 @@ TEST(NetFrameTest, EveryFrameRoundTrips) {
         PlayerAddedToGroupFrame{false, -26, 4},
         PlayerRemovedFromGroupFrame{-26, 4},
         GroupRequestFrame{true, -29, 5},
+        GroupRequestRefusedFrame{false, -27, 5},
         MessageFrame{130, 2, 0, kNSpSendFlag_Registered, {0, 0, 0, 2, 0, 5}},
         MessageFrame{512, 2, -3, 0,
                      std::vector<std::uint8_t>(kNSpMaxMessageSize - kNSpMessageHeaderSize, 7)},

@@ -12,23 +12,59 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/NetFrame.h"
 #include "platform/NetSprocket.h"
+#include "support/NetTestPeers.h"
 
 namespace pallow {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::PeerOptions;
+using testing::RawHost;
+using testing::RawPeer;
 
 constexpr auto kWait = 5s;
 constexpr NSpGameID kGameCode = 0x4D4F5257;  // MORW
 
+// Refused joins answered soon, where the delay is not what a test is about.
+NetSprocket::Timing QuickRefusals() {
+    NetSprocket::Timing timing;
+    timing.refusalDelay = 5ms;
+    timing.maxRefusalDelay = 20ms;
+    return timing;
+}
+
+// A clock the test moves by hand, for the deadlines that matter.
+class FakeClock {
+  public:
+    NetSprocket::Timing Timing(NetSprocket::Timing timing = {}) {
+        timing.clock = [this] { return Now(); };
+        return timing;
+    }
+    std::chrono::steady_clock::time_point Now() const {
+        return start_ + std::chrono::nanoseconds(elapsed_.load());
+    }
+    void Advance(std::chrono::nanoseconds step) { elapsed_ += step.count(); }
+
+  private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> elapsed_{0};
+};
+
 // Short enough that a silent peer is found out within a test.
-NetSprocket::Timing FastTiming() { return {100ms, 1000ms, 500ms}; }
+NetSprocket::Timing FastTiming() {
+    NetSprocket::Timing timing;
+    timing.keepAliveInterval = 100ms;
+    timing.peerTimeout = 1000ms;
+    timing.lingerTime = 500ms;
+    return timing;
+}
 
 std::vector<std::uint8_t> Message(std::int32_t what, NSpPlayerID to, std::string_view body = {}) {
     std::vector<std::uint8_t> bytes(kNSpMessageHeaderSize + body.size());
@@ -116,82 +152,6 @@ OSStatus Join(Machine& machine, std::uint16_t port, std::string_view name,
     NSpReleaseAddressReference(address);
     return result;
 }
-
-// A peer that speaks our framing by hand, so that it can lie, babble or fall silent.
-class RawPeer {
-  public:
-    explicit RawPeer(std::uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawPeer() { ::close(fd_); }
-    RawPeer(const RawPeer&) = delete;
-    RawPeer& operator=(const RawPeer&) = delete;
-
-    bool Connected() const { return connected_; }
-    void Write(std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty()) {
-            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent <= 0) return;
-            bytes = bytes.subspan(static_cast<std::size_t>(sent));
-        }
-    }
-    void Send(const Frame& frame) { Write(EncodeFrame(frame)); }
-
-    // The next frame from the host; none when the connection closes or nothing comes in time.
-    std::optional<Frame> Read() {
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        for (;;) {
-            const FrameSplit split = SplitFrame(input_);
-            if (split.status == FrameSplit::Status::Complete) {
-                std::optional<Frame> frame = DecodeFrame(split.frame);
-                input_.erase(input_.begin(),
-                             input_.begin() + static_cast<std::ptrdiff_t>(split.consumed));
-                return frame;
-            }
-            if (split.status == FrameSplit::Status::Malformed) return std::nullopt;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) return std::nullopt;
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
-            std::array<std::uint8_t, 4096> chunk;
-            const ssize_t got = ::recv(fd_, chunk.data(), chunk.size(), 0);
-            if (got <= 0) return std::nullopt;
-            input_.insert(input_.end(), chunk.begin(), chunk.begin() + got);
-        }
-    }
-
-    // Hello, then frames up to Approved; the id the host gave.
-    NSpPlayerID JoinAs(const std::string& name) {
-        Send(HelloFrame{kFrameProtocolVersion, 0, name, "", {}});
-        NSpPlayerID id = 0;
-        while (auto frame = Read()) {
-            if (auto* welcome = std::get_if<WelcomeFrame>(&*frame)) id = welcome->yourId;
-            if (std::holds_alternative<ApprovedFrame>(*frame)) return id;
-        }
-        return 0;
-    }
-
-    // True when the host closes the connection within the wait (frames before that are skipped).
-    bool ClosedByHost() {
-        const auto deadline = std::chrono::steady_clock::now() + kWait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (!Read()) break;
-        }
-        std::uint8_t byte;
-        return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
-    }
-
-  private:
-    int fd_ = -1;
-    bool connected_ = false;
-    std::vector<std::uint8_t> input_;
-};
 
 // A host with three joiners, every join notice taken.
 class NetSprocketTable : public ::testing::Test {
@@ -516,9 +476,12 @@ TEST_F(NetSprocketMisbehaviour, GarbageFramesLoseOnlyTheirConnection) {
         babbler.Write(bytes);
         ExpectDropped(babbler, id);
     }
-    // Garbage before joining ends the connection without anyone noticing.
-    RawPeer stranger(port);
-    stranger.Write(std::vector<std::uint8_t>{0x47, 0x45, 0x54, 0x20, 0x2F, 0x20});
+    // Garbage before joining, TLS or not, ends the connection without anyone noticing.
+    RawPeer talker(port);
+    talker.Write(std::vector<std::uint8_t>{0x47, 0x45, 0x54, 0x20, 0x2F, 0x20});
+    EXPECT_TRUE(talker.ClosedByHost());
+    RawPeer stranger(port, PeerOptions{.tls = false});
+    stranger.WriteRaw(std::vector<std::uint8_t>{0x47, 0x45, 0x54, 0x20, 0x2F, 0x20});
     EXPECT_TRUE(stranger.ClosedByHost());
     host.ExpectEmpty();
 }
@@ -529,7 +492,7 @@ TEST(NetSprocketTest, JoinRequestsAreDecidedByTheHandlerOnTheIoThread) {
         std::vector<std::uint8_t> customData;
         std::thread::id main = std::this_thread::get_id();
     } seen;
-    Machine host;
+    Machine host(QuickRefusals());
     ASSERT_EQ(Host(host), 0);
     host.Expect(kNSpPlayerJoined);
     host.ns.NSpInstallJoinRequestHandler(
@@ -567,7 +530,7 @@ TEST(NetSprocketTest, JoinRequestsAreDecidedByTheHandlerOnTheIoThread) {
 }
 
 TEST(NetSprocketTest, WithoutAHandlerThePasswordDecidesIgnoringLetterCase) {
-    Machine host;
+    Machine host(QuickRefusals());
     ASSERT_EQ(Host(host, 3, "Secret"), 0);
     const std::uint16_t port = host.ns.HostPort(host.game);
     struct Case {
@@ -733,23 +696,36 @@ TEST(NetSprocketTest, JoiningFailsAtOnceWhenNoOneListens) {
 }
 
 TEST(NetSprocketTest, AHostThatNeverAnswersEndsTheJoinWithATimeOutError) {
-    // Something that takes the connection and says nothing.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
-
-    Machine joiner(FastTiming());
-    ASSERT_EQ(Join(joiner, ntohs(address.sin_port), "Patient"), 0);
+    // A host that finishes TLS and then says nothing: the joiner gives up at its deadline (the
+    // handshake time-out and the longest refusal delay), short of the silence time-out.
+    FakeClock clock;
+    RawHost silent;
+    Machine joiner(clock.Timing());
+    auto accepting = std::async(std::launch::async, [&] { return silent.Accept(); });
+    ASSERT_EQ(Join(joiner, silent.Port(), "Patient"), 0);
+    auto accepted = accepting.get();
+    ASSERT_TRUE(accepted);
+    ASSERT_TRUE(accepted->Read());  // the Hello
+    const NetSprocket::Timing timing;
+    clock.Advance(timing.handshakeTimeout + timing.maxRefusalDelay + 1ms);
+    ASSERT_LT(timing.handshakeTimeout + timing.maxRefusalDelay, timing.peerTimeout);
     auto error = joiner.Expect(kNSpError);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Header().messageLen, kNSpErrorLength);
     EXPECT_EQ(Native32(*error, 28), kNSpTimeOutErr);
     EXPECT_EQ(joiner.Id(), 0);
+
+    // Something that takes the connection and never speaks TLS: the join fails in its time-out.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = testing::Loopback(0);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 1), 0);
+    socklen_t size = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    Machine other;
+    other.ns.NSpSetConnectTimeout(1);
+    EXPECT_EQ(Join(other, ntohs(address.sin_port), "Patient"), kNSpConnectFailedErr);
+    EXPECT_EQ(other.game, nullptr);
     ::close(listener);
 }
 
