@@ -116,6 +116,7 @@ bool Session::Admit(NSpGame& game, const LinkPtr& link) {
         link->ended = true;
         return false;
     }
+    link->groupRequestsCounted = now;
     link->unjoined = true;
     ++game.unjoined;
     ++game.unjoinedByAddress[link->peer.address];
@@ -332,7 +333,14 @@ Outcome Session::GroupRequest(NSpGame& game, const LinkPtr& link, const GroupReq
                     GroupRequestRefusedFrame{request.add, request.group, request.player});
         return Outcome::Handled;
     };
-    // A joiner may move only itself.
+    // A joiner may move only itself, and only so often.
+    const Clock::time_point now = env_.Now();
+    const double elapsed = std::chrono::duration<double>(now - link->groupRequestsCounted).count();
+    link->groupRequestsCounted = now;
+    link->groupRequestTokens = std::min(
+        2 * kGroupRequestsPerSecond, link->groupRequestTokens + elapsed * kGroupRequestsPerSecond);
+    if (link->groupRequestTokens < 1.0) return refuse();
+    link->groupRequestTokens -= 1.0;
     if (request.player != link->playerId) return refuse();
     GroupRecord* group = game.FindGroup(request.group);
     if (group == nullptr) return refuse();

@@ -30,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 // Besides the count of queue elements, no queue of received messages holds more than this.
 constexpr std::size_t kQueueByteCap = 8 * 1024 * 1024;
 constexpr NSpGroupID kFirstAutomaticGroupId = -1000;
+// A joiner's group requests beyond this rate (with a burst of twice as many) are refused: each
+// change goes to every player, so a joiner must not make the host flood the others.
+constexpr double kGroupRequestsPerSecond = 20.0;
 // Addresses whose refused joins a host remembers, and for how long after the last one.
 constexpr std::size_t kMaxRefusalRecords = 1024;
 constexpr std::chrono::minutes kRefusalMemory{10};
@@ -70,6 +73,8 @@ struct Link {
     bool decided = false;      // host: its Hello was answered or its refusal is held
     std::optional<Clock::time_point> refusalDue;  // host: a refusal waits for its delay
     std::string refusalReason;
+    double groupRequestTokens = 2 * kGroupRequestsPerSecond;  // host: requests it may make now
+    Clock::time_point groupRequestsCounted;
 };
 using LinkPtr = std::shared_ptr<Link>;
 

@@ -25,133 +25,7 @@ namespace pallow {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::PeerOptions;
-using testing::RawHost;
-using testing::RawPeer;
-
-constexpr auto kWait = 5s;
-constexpr NSpGameID kGameCode = 0x4D4F5257;  // MORW
-
-// Refused joins answered soon, where the delay is not what a test is about.
-NetSprocket::Timing QuickRefusals() {
-    NetSprocket::Timing timing;
-    timing.refusalDelay = 5ms;
-    timing.maxRefusalDelay = 20ms;
-    return timing;
-}
-
-// A clock the test moves by hand, for the deadlines that matter.
-class FakeClock {
-  public:
-    NetSprocket::Timing Timing(NetSprocket::Timing timing = {}) {
-        timing.clock = [this] { return Now(); };
-        return timing;
-    }
-    std::chrono::steady_clock::time_point Now() const {
-        return start_ + std::chrono::nanoseconds(elapsed_.load());
-    }
-    void Advance(std::chrono::nanoseconds step) { elapsed_ += step.count(); }
-
-  private:
-    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::atomic<std::int64_t> elapsed_{0};
-};
-
-// Short enough that a silent peer is found out within a test.
-NetSprocket::Timing FastTiming() {
-    NetSprocket::Timing timing;
-    timing.keepAliveInterval = 100ms;
-    timing.peerTimeout = 1000ms;
-    timing.lingerTime = 500ms;
-    return timing;
-}
-
-std::vector<std::uint8_t> Message(std::int32_t what, NSpPlayerID to, std::string_view body = {}) {
-    std::vector<std::uint8_t> bytes(kNSpMessageHeaderSize + body.size());
-    NSpMessageHeader header;
-    NSpClearMessageHeader(&header);
-    header.what = what;
-    header.to = to;
-    header.messageLen = static_cast<std::uint32_t>(bytes.size());
-    StoreMessageHeader(header, bytes);
-    std::copy_n(body.data(), body.size(), bytes.data() + kNSpMessageHeaderSize);
-    return bytes;
-}
-
-std::string BodyOf(const NSpMessage& message) {
-    const auto bytes = message.Bytes().subspan(kNSpMessageHeaderSize);
-    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-std::int32_t Native32(const NSpMessage& message, std::size_t at) {
-    std::int32_t value = 0;
-    std::memcpy(&value, message.Bytes().data() + at, sizeof value);
-    return value;
-}
-
-std::string PStrAt(const NSpMessage& message, std::size_t at, std::size_t field) {
-    return std::string(PStrText(message.Bytes().subspan(at, field)));
-}
-
-// One machine: an instance with the game it hosts or joined.
-struct Machine {
-    explicit Machine(const NetSprocket::Timing& timing = {}, std::uint32_t queueElements = 0)
-        : instance(std::make_unique<NetSprocket>(timing)), ns(*instance) {
-        EXPECT_EQ(ns.NSpInitialize(0, 0, queueElements, kGameCode, 0), 0);
-    }
-
-    NSpMessagePtr Next() { return ns.WaitMessage(game, kWait); }
-
-    // The next message, which must be of this code.
-    NSpMessagePtr Expect(std::int32_t what) {
-        NSpMessagePtr message = Next();
-        EXPECT_TRUE(message) << "no message " << what;
-        if (message) {
-            EXPECT_EQ(message->What(), what);
-        }
-        return message;
-    }
-
-    // The body of the next message, which must be of this code.
-    std::string ExpectBody(std::int32_t what) {
-        NSpMessagePtr message = Expect(what);
-        return message ? BodyOf(*message) : "<none>";
-    }
-
-    void ExpectEmpty() { EXPECT_FALSE(ns.NSpMessage_Get(game)); }
-
-    OSStatus Send(std::int32_t what, NSpPlayerID to, std::string_view body = {},
-                  NSpFlags flags = kNSpSendFlag_Registered) {
-        return ns.NSpMessage_Send(game, Message(what, to, body), flags);
-    }
-
-    NSpPlayerID Id() { return ns.NSpPlayer_GetMyID(game); }
-
-    std::unique_ptr<NetSprocket> instance;  // reset: the machine vanishes without a word
-    NetSprocket& ns;
-    NSpGameReference game = nullptr;
-};
-
-OSStatus Host(Machine& machine, std::uint32_t maxPlayers = 4, std::string_view password = "") {
-    NSpProtocolListReference list = nullptr;
-    EXPECT_EQ(NSpProtocolList_New(NSpProtocol_CreateIP(0, 0, 0), &list), 0);
-    const OSStatus result = machine.ns.NSpGame_Host(
-        &machine.game, list, maxPlayers, MakeStr31("Table"), MakeStr31(password),
-        MakeStr31("Hostess"), 0, kNSpClientServer, kNSpGameFlag_DontAdvertise);
-    NSpProtocolList_Dispose(list);
-    return result;
-}
-
-OSStatus Join(Machine& machine, std::uint16_t port, std::string_view name,
-              std::string_view password = "", std::span<const std::uint8_t> customData = {}) {
-    NSpAddressReference address =
-        NSpCreateIPAddressReference("127.0.0.1", std::to_string(port).c_str());
-    EXPECT_NE(address, nullptr);
-    const OSStatus result = machine.ns.NSpGame_Join(&machine.game, address, MakeStr31(name),
-                                                    MakeStr31(password), 0, customData, 0);
-    NSpReleaseAddressReference(address);
-    return result;
-}
+using namespace nettest;
 
 // A host with three joiners, every join notice taken.
 class NetSprocketTable : public ::testing::Test {
@@ -717,7 +591,7 @@ TEST(NetSprocketTest, AHostThatNeverAnswersEndsTheJoinWithATimeOutError) {
 
     // Something that takes the connection and never speaks TLS: the join fails in its time-out.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = testing::Loopback(0);
+    sockaddr_in address = nettest::Loopback(0);
     ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(listener, 1), 0);
     socklen_t size = sizeof address;

@@ -1,27 +1,162 @@
 #pragma once
-// Peers that speak our framing by hand over TLS on blocking sockets, so that a test can make one
-// lie, babble, trickle or fall silent: RawPeer joins a host, RawHost is a host to join.
+// What the NetSprocket tests share: machines (an instance with its game) on loopback, the
+// messages they send, a clock to move by hand, and peers that speak our framing by hand over TLS
+// on blocking sockets, so that a test can make one lie, babble, trickle or fall silent: RawPeer
+// joins a host, RawHost is a host to join.
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/NetFrame.h"
+#include "platform/NetSprocket.h"
 #include "platform/netsprocket/Tls.h"
 
-namespace pallow::testing {
+namespace pallow::nettest {
 
-constexpr auto kPeerWait = std::chrono::seconds(5);
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 5s;
+constexpr NSpGameID kGameCode = 0x4D4F5257;  // MORW
+
+// Refused joins answered soon, where the delay is not what a test is about.
+inline NetSprocket::Timing QuickRefusals() {
+    NetSprocket::Timing timing;
+    timing.refusalDelay = 5ms;
+    timing.maxRefusalDelay = 20ms;
+    return timing;
+}
+
+// A clock the test moves by hand, for the deadlines that matter.
+class FakeClock {
+  public:
+    NetSprocket::Timing Timing(NetSprocket::Timing timing = {}) {
+        timing.clock = [this] { return Now(); };
+        return timing;
+    }
+    std::chrono::steady_clock::time_point Now() const {
+        return start_ + std::chrono::nanoseconds(elapsed_.load());
+    }
+    void Advance(std::chrono::nanoseconds step) { elapsed_ += step.count(); }
+
+  private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::atomic<std::int64_t> elapsed_{0};
+};
+
+// Short enough that a silent peer is found out within a test.
+inline NetSprocket::Timing FastTiming() {
+    NetSprocket::Timing timing;
+    timing.keepAliveInterval = 100ms;
+    timing.peerTimeout = 1000ms;
+    timing.lingerTime = 500ms;
+    return timing;
+}
+
+inline std::vector<std::uint8_t> Message(std::int32_t what, NSpPlayerID to,
+                                         std::string_view body = {}) {
+    std::vector<std::uint8_t> bytes(kNSpMessageHeaderSize + body.size());
+    NSpMessageHeader header;
+    NSpClearMessageHeader(&header);
+    header.what = what;
+    header.to = to;
+    header.messageLen = static_cast<std::uint32_t>(bytes.size());
+    StoreMessageHeader(header, bytes);
+    std::copy_n(body.data(), body.size(), bytes.data() + kNSpMessageHeaderSize);
+    return bytes;
+}
+
+inline std::string BodyOf(const NSpMessage& message) {
+    const auto bytes = message.Bytes().subspan(kNSpMessageHeaderSize);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+inline std::int32_t Native32(const NSpMessage& message, std::size_t at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, message.Bytes().data() + at, sizeof value);
+    return value;
+}
+
+inline std::string PStrAt(const NSpMessage& message, std::size_t at, std::size_t field) {
+    return std::string(PStrText(message.Bytes().subspan(at, field)));
+}
+
+// One machine: an instance with the game it hosts or joined.
+struct Machine {
+    explicit Machine(const NetSprocket::Timing& timing = {}, std::uint32_t queueElements = 0)
+        : instance(std::make_unique<NetSprocket>(timing)), ns(*instance) {
+        EXPECT_EQ(ns.NSpInitialize(0, 0, queueElements, kGameCode, 0), 0);
+    }
+
+    NSpMessagePtr Next() { return ns.WaitMessage(game, kWait); }
+
+    // The next message, which must be of this code.
+    NSpMessagePtr Expect(std::int32_t what) {
+        NSpMessagePtr message = Next();
+        EXPECT_TRUE(message) << "no message " << what;
+        if (message) {
+            EXPECT_EQ(message->What(), what);
+        }
+        return message;
+    }
+
+    // The body of the next message, which must be of this code.
+    std::string ExpectBody(std::int32_t what) {
+        NSpMessagePtr message = Expect(what);
+        return message ? BodyOf(*message) : "<none>";
+    }
+
+    void ExpectEmpty() { EXPECT_FALSE(ns.NSpMessage_Get(game)); }
+
+    OSStatus Send(std::int32_t what, NSpPlayerID to, std::string_view body = {},
+                  NSpFlags flags = kNSpSendFlag_Registered) {
+        return ns.NSpMessage_Send(game, Message(what, to, body), flags);
+    }
+
+    NSpPlayerID Id() { return ns.NSpPlayer_GetMyID(game); }
+
+    std::unique_ptr<NetSprocket> instance;  // reset: the machine vanishes without a word
+    NetSprocket& ns;
+    NSpGameReference game = nullptr;
+};
+
+inline OSStatus Host(Machine& machine, std::uint32_t maxPlayers = 4,
+                     std::string_view password = "") {
+    NSpProtocolListReference list = nullptr;
+    EXPECT_EQ(NSpProtocolList_New(NSpProtocol_CreateIP(0, 0, 0), &list), 0);
+    const OSStatus result = machine.ns.NSpGame_Host(
+        &machine.game, list, maxPlayers, MakeStr31("Table"), MakeStr31(password),
+        MakeStr31("Hostess"), 0, kNSpClientServer, kNSpGameFlag_DontAdvertise);
+    NSpProtocolList_Dispose(list);
+    return result;
+}
+
+inline OSStatus Join(Machine& machine, std::uint16_t port, std::string_view name,
+                     std::string_view password = "",
+                     std::span<const std::uint8_t> customData = {}) {
+    NSpAddressReference address =
+        NSpCreateIPAddressReference("127.0.0.1", std::to_string(port).c_str());
+    EXPECT_NE(address, nullptr);
+    const OSStatus result = machine.ns.NSpGame_Join(&machine.game, address, MakeStr31(name),
+                                                    MakeStr31(password), 0, customData, 0);
+    NSpReleaseAddressReference(address);
+    return result;
+}
 
 // A TLS connection on a blocking socket (or plain bytes, for what is not TLS at all).
 class TlsStream {
@@ -35,11 +170,12 @@ class TlsStream {
     TlsStream& operator=(const TlsStream&) = delete;
 
     int fd() const { return fd_; }
+    bool Closed() const { return closed_; }
     bool Established() const { return tls_ && tls_->Established(); }
 
     // Runs the handshake to its end; false when it fails or takes too long.
     bool Handshake() {
-        const auto deadline = std::chrono::steady_clock::now() + kPeerWait;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
         Pump();
         while (!tls_->Established()) {
             if (!ReadSome(deadline)) return false;
@@ -49,9 +185,12 @@ class TlsStream {
     }
 
     void WriteRaw(std::span<const std::uint8_t> bytes) {
-        while (!bytes.empty()) {
+        while (!bytes.empty() && !closed_) {
             const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent <= 0) return;
+            if (sent <= 0) {
+                closed_ = true;
+                return;
+            }
             bytes = bytes.subspan(static_cast<std::size_t>(sent));
         }
     }
@@ -62,7 +201,7 @@ class TlsStream {
     void Send(const Frame& frame) { Write(EncodeFrame(frame)); }
 
     // The next frame; none when the connection closes or nothing comes in time.
-    std::optional<Frame> Read(std::chrono::milliseconds wait = kPeerWait) {
+    std::optional<Frame> Read(std::chrono::milliseconds wait = kWait) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         for (;;) {
             const FrameSplit split = SplitFrame(input_);
@@ -80,7 +219,7 @@ class TlsStream {
     // True when the other side closes the connection within the wait (frames before it are
     // skipped).
     bool ClosedByPeer() {
-        const auto deadline = std::chrono::steady_clock::now() + kPeerWait;
+        const auto deadline = std::chrono::steady_clock::now() + kWait;
         while (ReadSome(deadline)) input_.clear();
         return closed_;
     }
@@ -156,7 +295,7 @@ class RawPeer {
     void Write(std::span<const std::uint8_t> bytes) { stream_->Write(bytes); }
     void WriteRaw(std::span<const std::uint8_t> bytes) { stream_->WriteRaw(bytes); }
     void Send(const Frame& frame) { stream_->Send(frame); }
-    std::optional<Frame> Read(std::chrono::milliseconds wait = kPeerWait) {
+    std::optional<Frame> Read(std::chrono::milliseconds wait = kWait) {
         return stream_->Read(wait);
     }
     bool ClosedByHost() { return stream_->ClosedByPeer(); }
@@ -199,7 +338,7 @@ class RawHost {
     // The next joiner, its TLS handshake done (false: none came in time).
     std::unique_ptr<TlsStream> Accept() {
         pollfd p{listener_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kPeerWait).count())) <= 0)
+        if (::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kWait).count())) <= 0)
             return nullptr;
         const int fd = ::accept(listener_, nullptr, nullptr);
         if (fd < 0) return nullptr;
@@ -215,4 +354,4 @@ class RawHost {
     std::uint16_t port_ = 0;
 };
 
-}  // namespace pallow::testing
+}  // namespace pallow::nettest
