@@ -66,7 +66,9 @@ struct HostAndJoiner {
 
 TEST(NetSprocketHostileTest, StrangersThatNeverFinishJoiningAreDroppedAtTheHandshakeDeadline) {
     FakeClock clock;
-    const NetSprocket::Timing timing = clock.Timing();
+    NetSprocket::Timing quick;
+    quick.refusalDelay = 20ms;  // the timer then sweeps every 5 ms
+    const NetSprocket::Timing timing = clock.Timing(quick);
     HostAndJoiner game(timing);
 
     RawPeer silent(game.port);                            // finishes TLS, then says nothing
@@ -238,7 +240,9 @@ TEST(NetSprocketHostileTest, APlayerThatStopsReadingIsDroppedWhileTheOthersMessa
 
 TEST(NetSprocketHostileTest, EachWrongPasswordFromOneAddressWaitsLongerForItsAnswer) {
     FakeClock clock;
-    const NetSprocket::Timing timing = clock.Timing();
+    NetSprocket::Timing quick;
+    quick.refusalDelay = 20ms;  // the timer then sweeps every 5 ms
+    const NetSprocket::Timing timing = clock.Timing(quick);
     HostAndJoiner game(timing, "Secret");
     auto guess = [&](std::string_view password, std::chrono::milliseconds expectedDelay,
                      const char* source = "127.0.0.1") {

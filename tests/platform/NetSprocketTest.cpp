@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -643,6 +644,235 @@ TEST(NetSprocketTest, CallsAreCheckedBeforeAnythingIsSent) {
     EXPECT_EQ(NSpCreateIPAddressReference("127.0.0.1", "65536"), nullptr);
     EXPECT_EQ(NSpCreateIPAddressReference("127.0.0.1", "80a"), nullptr);
     EXPECT_EQ(NSpCreateIPAddressReference("", "80"), nullptr);
+}
+
+TEST_F(NetSprocketTable, TheHostDropsAPlayerWithOrWithoutNotice) {
+    struct Case {
+        NSpPlayerID player;
+        bool withNotice;
+    };
+    const Case cases[] = {{2, true}, {3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.withNotice);
+        ASSERT_EQ(host.ns.DropPlayer(host.game, c.player, c.withNotice), 0);
+        Machine& dropped = joiners[c.player - 2];
+        dropped.Expect(kNSpGameTerminated);
+        EXPECT_EQ(dropped.Send(500, kNSpAllPlayers), kNSpSendFailedErr);
+        for (Machine* m : {&host, &joiners[1], &joiners[2]}) {
+            if (m == &dropped || (m == &joiners[1] && c.player == 3)) continue;
+            auto left = m->Expect(kNSpPlayerLeft);
+            ASSERT_TRUE(left);
+            EXPECT_EQ(Native32(*left, 32), c.player);
+        }
+    }
+    EXPECT_EQ(host.ns.DropPlayer(host.game, 3, true), kNSpInvalidPlayerIDErr);
+    EXPECT_EQ(host.ns.DropPlayer(host.game, kNSpHostID, true), kNSpInvalidPlayerIDErr);
+    EXPECT_EQ(joiners[2].ns.DropPlayer(joiners[2].game, 4, true), kNSpInvalidPlayerIDErr);
+    ASSERT_EQ(joiners[2].Send(501, kNSpHostID, "left alone"), 0);
+    EXPECT_EQ(host.ExpectBody(501), "left alone");
+}
+
+TEST_F(NetSprocketTable, TheHostsPolicyDecidesWhatGroupsAJoinerMayEnter) {
+    struct Policy {
+        NetSprocket* host = nullptr;
+        NSpGroupID closed = 0;
+        std::atomic<int> asked{0};
+        std::atomic<bool> couldAsk{false};
+    } policy;
+    NSpGroupID open = 0;
+    ASSERT_EQ(host.ns.NSpGroup_New(host.game, &open), 0);
+    ASSERT_EQ(host.ns.NSpGroup_New(host.game, &policy.closed), 0);
+    ASSERT_EQ(host.Send(900, kNSpAllPlayers), 0);  // the joiners have heard of the groups
+    for (Machine& j : joiners) j.Expect(900);
+    policy.host = &host.ns;
+    host.ns.InstallGroupRequestPolicy(
+        [](NSpGameReference game, NSpPlayerID, NSpGroupID group, bool add, void* context) {
+            auto& p = *static_cast<Policy*>(context);
+            ++p.asked;
+            NSpGroupInfoPtr info;  // the instance may be asked while the policy decides
+            p.couldAsk = p.host->NSpGroup_GetInfo(game, group, info) == 0;
+            return !(add && group == p.closed);
+        },
+        &policy);
+    ASSERT_EQ(joiners[0].ns.NSpGroup_AddPlayer(joiners[0].game, policy.closed, 2), 0);
+    auto refused = joiners[0].Expect(kNSpError);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(Native32(*refused, 28), kNSpAddPlayerFailedErr);
+    ASSERT_EQ(joiners[0].ns.NSpGroup_AddPlayer(joiners[0].game, open, 2), 0);
+    for (Machine* m : {&host, &joiners[0], &joiners[1], &joiners[2]}) {
+        auto added = m->Expect(kNSpPlayerAddedToGroup);  // nobody heard of the refused one
+        ASSERT_TRUE(added);
+        EXPECT_EQ(Native32(*added, 28), open);
+    }
+    EXPECT_EQ(policy.asked, 2);
+    EXPECT_TRUE(policy.couldAsk);
+    NSpGroupInfoPtr info;
+    ASSERT_EQ(host.ns.NSpGroup_GetInfo(host.game, policy.closed, info), 0);
+    EXPECT_TRUE(info->players.empty());
+}
+
+TEST_F(NetSprocketTable, EachEndOfAConnectionKnowsBothAddresses) {
+    for (NSpPlayerID id = 2; id <= 4; ++id) {
+        NetEndpoint hostLocal, hostPeer, joinerLocal, joinerPeer;
+        ASSERT_EQ(host.ns.GetConnectionEndpoints(host.game, id, &hostLocal, &hostPeer), 0);
+        Machine& j = joiners[id - 2];
+        ASSERT_EQ(j.ns.GetConnectionEndpoints(j.game, kNSpHostID, &joinerLocal, &joinerPeer), 0);
+        EXPECT_EQ(hostLocal.address, "127.0.0.1");
+        EXPECT_EQ(hostLocal.port, port);
+        EXPECT_EQ(joinerPeer.address, hostLocal.address);
+        EXPECT_EQ(joinerPeer.port, hostLocal.port);
+        EXPECT_EQ(joinerLocal.address, hostPeer.address);
+        EXPECT_EQ(joinerLocal.port, hostPeer.port);
+    }
+    NetEndpoint ignored;
+    EXPECT_EQ(host.ns.GetConnectionEndpoints(host.game, 9, &ignored, nullptr),
+              kNSpInvalidPlayerIDErr);
+    EXPECT_EQ(joiners[0].ns.GetConnectionEndpoints(joiners[0].game, 3, nullptr, &ignored),
+              kNSpInvalidPlayerIDErr);
+}
+
+TEST(NetSprocketTest, GamesHostedOnOnePortAtSeveralAddresses) {
+    auto hostOn = [](Machine& machine, const char* address, std::uint16_t port) {
+        NSpProtocolReference protocol = NSpProtocol_CreateIP(port, 0, 0);
+        EXPECT_EQ(SetProtocolBindAddress(protocol, address), 0);
+        NSpProtocolListReference list = nullptr;
+        EXPECT_EQ(NSpProtocolList_New(protocol, &list), 0);
+        const OSStatus result =
+            machine.ns.NSpGame_Host(&machine.game, list, 4, MakeStr31("T"), MakeStr31(""),
+                                    MakeStr31("H"), 0, kNSpClientServer, 0);
+        NSpProtocolList_Dispose(list);
+        return result;
+    };
+    Machine main, backup;
+    ASSERT_EQ(hostOn(main, "127.0.0.2", 0), 0);
+    const std::uint16_t port = main.ns.HostPort(main.game);
+    ASSERT_EQ(hostOn(backup, "127.0.0.3", port), 0);
+    EXPECT_EQ(backup.ns.HostPort(backup.game), port);
+    for (auto [machine, address] : {std::pair{&main, "127.0.0.2"}, {&backup, "127.0.0.3"}}) {
+        Machine joiner;
+        NSpAddressReference to = NSpCreateIPAddressReference(address, std::to_string(port).c_str());
+        ASSERT_EQ(joiner.ns.NSpGame_Join(&joiner.game, to, MakeStr31("J"), MakeStr31(""), 0, {}, 0),
+                  0);
+        NSpReleaseAddressReference(to);
+        joiner.Expect(kNSpJoinApproved);
+        NetEndpoint local;
+        ASSERT_EQ(machine->ns.GetConnectionEndpoints(machine->game, 2, &local, nullptr), 0);
+        EXPECT_EQ(local.address, address);
+    }
+    Machine nowhere;  // nothing listens at the address that was not bound
+    EXPECT_EQ(Join(nowhere, port, "J"), kNSpConnectFailedErr);
+    NSpProtocolReference protocol = NSpProtocol_CreateIP(0, 0, 0);
+    EXPECT_EQ(SetProtocolBindAddress(protocol, "localhost"), kNSpInvalidAddressErr);
+    EXPECT_EQ(SetProtocolBindAddress(protocol, "::1"), 0);
+    NSpProtocol_Dispose(protocol);
+}
+
+TEST(NetSprocketTest, AJoinerChecksTheHostsCertificateBeforeItSaysAWord) {
+    Machine host;
+    ASSERT_EQ(Host(host, 4, "Secret"), 0);
+    host.Expect(kNSpPlayerJoined);
+    PeerCertificate presented;
+    ASSERT_EQ(host.ns.GetHostCertificate(host.game, &presented), 0);
+    const std::string port = std::to_string(host.ns.HostPort(host.game));
+    struct Case {
+        bool accept;
+        OSStatus result;
+    };
+    for (const Case& c : {Case{false, kNSpConnectFailedErr}, Case{true, 0}}) {
+        PeerCertificate seen;
+        NSpAddressReference address = NSpCreateIPAddressReference("127.0.0.1", port.c_str());
+        SetCertificateCheck(address, [&](const PeerCertificate& certificate) {
+            seen = certificate;
+            return c.accept;
+        });
+        Machine joiner;
+        EXPECT_EQ(joiner.ns.NSpGame_Join(&joiner.game, address, MakeStr31("Careful"),
+                                         MakeStr31("Secret"), 0, {}, 0),
+                  c.result);
+        NSpReleaseAddressReference(address);
+        EXPECT_EQ(seen.sha256, presented.sha256);
+        EXPECT_EQ(seen.der, presented.der);
+        if (c.accept) joiner.Expect(kNSpJoinApproved);
+    }
+    host.Expect(kNSpPlayerJoined);  // only the joiner that accepted the host got as far as a Hello
+    EXPECT_EQ(host.ns.GetCounters().joinsRefused, 0u);
+
+    // Each game makes its own; a given one is presented by every game hosted after it.
+    Machine other;
+    ASSERT_EQ(Host(other), 0);
+    PeerCertificate fresh;
+    ASSERT_EQ(other.ns.GetHostCertificate(other.game, &fresh), 0);
+    EXPECT_NE(fresh.sha256, presented.sha256);
+    auto read = [](const char* name) {
+        std::ifstream in(std::string(PALLOW_TLS_FIXTURE_DIR) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string pem = read("host.pem");
+    const std::string der = read("host.der");
+    ASSERT_FALSE(pem.empty());
+    EXPECT_EQ(other.ns.SetHostCertificate(pem, read("other.key")), kNSpInvalidParameterErr);
+    EXPECT_EQ(other.ns.SetHostCertificate("not a certificate", read("host.key")),
+              kNSpInvalidParameterErr);
+    ASSERT_EQ(other.ns.SetHostCertificate(pem, read("host.key")), 0);
+    NSpGameReference given = nullptr;
+    NSpProtocolListReference list = nullptr;
+    ASSERT_EQ(NSpProtocolList_New(NSpProtocol_CreateIP(0, 0, 0), &list), 0);
+    ASSERT_EQ(other.ns.NSpGame_Host(&given, list, 4, MakeStr31("G"), MakeStr31(""), MakeStr31("H"),
+                                    0, kNSpClientServer, 0),
+              0);
+    NSpProtocolList_Dispose(list);
+    PeerCertificate loaded;
+    ASSERT_EQ(other.ns.GetHostCertificate(given, &loaded), 0);
+    EXPECT_EQ(std::string(loaded.der.begin(), loaded.der.end()), der);
+}
+
+TEST(NetSprocketTest, AJoinWithoutANameIsRefusedAtTheHostToo) {
+    Machine host;
+    ASSERT_EQ(Host(host), 0);
+    host.Expect(kNSpPlayerJoined);
+    RawPeer nameless(host.ns.HostPort(host.game));
+    nameless.Send(HelloFrame{kFrameProtocolVersion, 0, "", "", {}});
+    auto answer = nameless.Read();
+    ASSERT_TRUE(answer);
+    const auto* denied = std::get_if<DeniedFrame>(&*answer);
+    ASSERT_NE(denied, nullptr);
+    EXPECT_EQ(denied->reason, "A player name is required");
+    EXPECT_TRUE(nameless.ClosedByHost());
+    host.ExpectEmpty();
+    NSpGameInfo info;
+    ASSERT_EQ(host.ns.NSpGame_GetInfo(host.game, &info), 0);
+    EXPECT_EQ(info.currentPlayers, 1u);
+}
+
+TEST(NetSprocketTest, AnInjectedSystemMessagePassesTheAsyncHandlerFirst) {
+    struct Seen {
+        std::atomic<std::int32_t> what{0};
+        std::atomic<bool> offMainThread{false};
+        std::thread::id main = std::this_thread::get_id();
+    } seen;
+    Machine host;
+    host.ns.NSpInstallAsyncMessageHandler(
+        [](NSpGameReference, NSpMessage& message, void* context) {
+            auto& s = *static_cast<Seen*>(context);
+            s.what = message.What();
+            s.offMainThread = std::this_thread::get_id() != s.main;
+            return message.What() != kNSpPlayerAddedToGroup;
+        },
+        &seen);
+    ASSERT_EQ(Host(host), 0);
+    host.Expect(kNSpPlayerJoined);
+    const std::array<std::uint8_t, 8> event{0xE6, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0};
+    ASSERT_EQ(host.ns.InjectMessage(host.game, kNSpPlayerAddedToGroup, event), 0);
+    const std::array<std::uint8_t, 4> code{0x62, 0x89, 0xFF, 0xFF};  // -30366
+    ASSERT_EQ(host.ns.InjectMessage(host.game, kNSpError, code), 0);
+    auto error = host.Expect(kNSpError);  // the group event was kept out by the handler
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->From(), 0);
+    EXPECT_EQ(error->Header().messageLen, kNSpErrorLength);
+    EXPECT_EQ(Native32(*error, 28), -30366);
+    EXPECT_EQ(seen.what, kNSpError);
+    EXPECT_TRUE(seen.offMainThread);
+    EXPECT_EQ(host.ns.InjectMessage(nullptr, kNSpError, code), kNSpInvalidGameRefErr);
 }
 
 }  // namespace
