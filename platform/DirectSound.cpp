@@ -50,6 +50,8 @@ void ReleaseChannel(Channel& channel, int number) {
 void ReleaseEverything() {
     if (gSoundOn) {
         for (int c = 0; c < kSoundChannelCount; ++c) ReleaseChannel(gSoundChannels[c], c);
+        // A music stream still open stays silent from here on (MusicStream).
+        Mix_HaltMusic();
         Mix_CloseAudio();
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -65,17 +65,20 @@ void BoxBlur(QImage& cover, int radius) {
     }
 }
 
-// A soft shadow of the shape, moved down and right: blurred coverage of black.
-void DrawShadow(QImage& image, const QPainterPath& shape) {
+// A soft shadow of the shape, moved down and right: blurred coverage of black. The shape is in
+// picture units, `scale` pixels each.
+void DrawShadow(QImage& image, const QPainterPath& shape, double scale) {
     QImage cover(image.size(), QImage::Format_Alpha8);
     cover.fill(0);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         p.translate(kShadowDx, kShadowDy);
         p.fillPath(shape, QColor(0, 0, 0, 255));
     }
-    for (int pass = 0; pass < kShadowBlurPasses; ++pass) BoxBlur(cover, kShadowBlurRadius);
+    const int radius = std::max(1, static_cast<int>(std::lround(kShadowBlurRadius * scale)));
+    for (int pass = 0; pass < kShadowBlurPasses; ++pass) BoxBlur(cover, radius);
     QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < shadow.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(shadow.scanLine(y));
@@ -212,19 +215,97 @@ void DrawCartouche(QPainter& p, const QRectF& oval, const PanelFonts& fonts) {
     p.drawLine(QPointF(c.x() + ruleOut, y), QPointF(c.x() + ruleOut + 14, y));
 }
 
+// Text centred in a box, with a gold drop behind it and the ink over it.
+void DrawEngraved(QPainter& p, const QRectF& box, const QString& text, const QColor& ink) {
+    p.setPen(QColor(228, 190, 100, 200));
+    p.drawText(box.translated(1.0, 1.2), Qt::AlignCenter, text);
+    p.setPen(ink);
+    p.drawText(box, Qt::AlignCenter, text);
+}
+
 }  // namespace
 
-QImage DrawHiddenPicture(const PanelFonts& fonts) {
-    QImage image(kHiddenPictureWidth, kHiddenPictureHeight, QImage::Format_ARGB32_Premultiplied);
+QImage DrawAboutPicture(const PanelFonts& fonts) {
+    QImage image(kAboutPictureWidth, kAboutPictureHeight, QImage::Format_RGB32);
+    image.fill(kNavyDark);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    // The whole picture is the card's back: navy lit from above the middle, laced with gold.
+    const QRectF all(0, 0, kAboutPictureWidth, kAboutPictureHeight);
+    QRadialGradient navy(QPointF(all.center().x(), all.height() * 0.4), all.width() * 0.6);
+    navy.setColorAt(0.0, kNavyLight);
+    navy.setColorAt(1.0, kNavyDark);
+    p.fillRect(all, navy);
+    DrawLattice(p, all.adjusted(-8, -8, 8, 8));
+
+    // A double gold frame with a suit in each corner.
+    const QRectF outer = all.adjusted(9.5, 9.5, -9.5, -9.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QBrush(Gold(outer)), 2.4));
+    p.drawPath(Rounded(outer, 6));
+    const QRectF inner = outer.adjusted(7, 7, -7, -7);
+    p.setPen(QPen(QColor(230, 192, 104, 190), 1.0));
+    p.drawPath(Rounded(inner, 3));
+    const double corner = 18.0;
+    const double in = corner / 2 + 6;
+    DrawGoldSuit(p, 0, QPointF(inner.left() + in, inner.top() + in), corner);
+    DrawGoldSuit(p, 1, QPointF(inner.right() - in, inner.top() + in), corner);
+    DrawGoldSuit(p, 2, QPointF(inner.left() + in, inner.bottom() - in), corner);
+    DrawGoldSuit(p, 3, QPointF(inner.right() - in, inner.bottom() - in), corner);
+
+    // The title cartouche, the hidden picture's own, drawn larger, with its scrolls.
+    constexpr double kScale = 2.3;
+    const QPointF c(all.center().x(), 168);
+    p.save();
+    p.translate(c);
+    p.scale(kScale, kScale);
+    const QRectF oval(-74, -41, 148, 82);
+    const double reach = (inner.width() / 2 - 30) / kScale - oval.right();
+    DrawScroll(p, QPointF(oval.left() + 1, 0), -reach);
+    DrawScroll(p, QPointF(oval.right() - 1, 0), reach);
+    DrawCartouche(p, oval, fonts);
+    p.restore();
+
+    // The maker's line under it, and a darker band at the foot where the version is written.
+    QFont maker = fonts.engraving;
+    maker.setPixelSize(15);
+    maker.setLetterSpacing(QFont::AbsoluteSpacing, 6.0);
+    p.setFont(maker);
+    p.setPen(QColor(236, 204, 120));
+    p.drawText(QRectF(0, 296, all.width(), 22), Qt::AlignCenter, QStringLiteral("QUENBROOK"));
+    QFont line = fonts.engraving;
+    line.setPixelSize(12);
+    line.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    p.setFont(line);
+    DrawEngraved(p, QRectF(0, 322, all.width(), 18),
+                 QStringLiteral("A card game of bids, trumps and tricks"), kIvoryTop);
+    const QRectF band(inner.left() + 40, 362, inner.width() - 80, 26);
+    QLinearGradient shade(band.topLeft(), band.bottomLeft());
+    shade.setColorAt(0.0, QColor(8, 12, 34, 200));
+    shade.setColorAt(1.0, QColor(10, 16, 44, 200));
+    p.setPen(QPen(QColor(214, 172, 84, 150), 1.0));
+    p.setBrush(shade);
+    p.drawPath(Rounded(band, 8));
+    p.end();
+    return image;
+}
+
+QImage DrawHiddenPicture(const PanelFonts& fonts, double scale) {
+    QImage image(static_cast<int>(std::lround(kHiddenPictureWidth * scale)),
+                 static_cast<int>(std::lround(kHiddenPictureHeight * scale)),
+                 QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const QRectF card(1.0, 1.0, kHiddenPictureWidth - 2.0 - kShadowDx - 2.0,
                       kHiddenPictureHeight - 2.0 - kShadowDy - 2.0);
     const QPainterPath outline = Rounded(card, kCardRadius);
-    DrawShadow(image, outline);
+    DrawShadow(image, outline, scale);
 
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(scale, scale);
 
     // The card: an ivory border with a fine edge.
     QLinearGradient ivory(card.topLeft(), card.bottomRight());

@@ -4,8 +4,8 @@
 // normal and lit, with their mask; the trump chooser likewise; the contract panel with its mask
 // and the four trump icons; the score panel with its mask. Sizes and button places come from the
 // layout rectangles of the same script; the tool fails when a picture would not fit them. The
-// hidden picture the table shows from its corner is drawn too, with its mask, and the frames of
-// the game-over banners (won_0..3, lost_0..2) with theirs.
+// hidden picture the table shows from its corner is drawn too, with its mask, the frames of the
+// game-over banners (won_0..3, lost_0..2) with theirs, and the about window's picture.
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
         WritePanel(score, out, "score");
 
         WritePanel({DrawHiddenPicture(panelFonts), {}}, out, "hidden");
+        artkit::WriteBmp24(DrawAboutPicture(panelFonts),
+                           (std::filesystem::path(out) / "about.bmp").string());
 
         const std::vector<QImage> won = DrawWonBanner(panelFonts);
         for (std::size_t i = 0; i < won.size(); ++i)
