@@ -20,14 +20,17 @@
 #include "app/VirtualKeys.h"
 #include "common/ResourceIds.h"
 #include "net/NetGameState.h"
+#include "net/NetworkIdleStep.h"
 #include "net/PeerSenders.h"
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
 #include "prefs/PersonaPuppet.h"
+#include "prefs/Playlist.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/Preferences.h"
 #include "prefs/PreferencesStore.h"
+#include "prefs/media/songs.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/TickClock.h"
@@ -105,6 +108,13 @@ void Tfrmmain::showEvent(QShowEvent* event) {
         FirstShow = 0;
         StartTable();
     }
+    // Music resumes only while the Music menu is shown, which it never is.
+    if (frmSongs != nullptr && frmSongs->Model().MusicMenu().visible && !startFailed_) {
+        bool resume = true;
+        if (auto key = CurrentUserRegistry().OpenKey(kPuppetKeyPath, true))
+            resume = ReadRegistryBool(*key, "21005", true);
+        if (resume) frmSongs->PlayMusic();
+    }
     setAcceptDrops(true);
 }
 
@@ -138,6 +148,11 @@ void Tfrmmain::StartTable() {
                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
     const LoadedWindowPlaces places = LoadPreferences(CurrentUserRegistry(), context);
+    if (frmSongs != nullptr) {
+        // The stored volume, and the stored playlist in the Music menu.
+        frmSongs->SetVolumeIndex(gMusicVolumeIndex);
+        frmSongs->UpdateMusicMenu();
+    }
     if (frmMumkins != nullptr) frmMumkins->LoadPictureSlots();
     UpdateMainMenu();
 
@@ -490,6 +505,7 @@ void Tfrmmain::Timer1Timer() {
     DeliverDeferredInput();
     PointerTick();
     GameTick();
+    RunNetworkIdleStep();
     // The timer's own message passes the hook too.
     StepSequence();
     UpdateMainMenu();
@@ -622,6 +638,7 @@ void Tfrmmain::FormClose() {
 
     if (!SaveAllPreferences()) ShowError("Your preferences could not be saved.");
 
+    if (frmSongs != nullptr) frmSongs->StopMusic();
     StopAllSounds();
     // Leaving for another program, the closing sound is skipped.
     if (gLeavingForProgram == 0) {

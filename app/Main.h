@@ -26,6 +26,7 @@
 #include "table/scene/Scene.h"
 
 class QAction;
+class QMenuBar;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
@@ -148,6 +149,14 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     void Tutor1Click();
     void Telepathy1Click();
     void ZorrinsPallowHelp1Click();
+    // The boss screen and the about window, modal.
+    void BossComing1Click();
+    void AboutMumkinMorwick1Click();
+    // The hidden Music menu's items (they work as they would if it were shown).
+    void Stop1Click();
+    void N11Click(int index);
+    void PickMP31Click();
+    void Playlist1Click();
     // Quit and Switch To entry k (1..4).
     void QuitAndSwitchToClick(int k);
     // The first start's welcome question (once per run; the flag is set before the box opens).
@@ -177,6 +186,9 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
                      const QKeySequence& shortcut = {});
     void BindModelMenu(QMenu* menu, const char* modelName);
     void RebuildModelMenu(QMenu* menu, const char* modelName);
+    // The Music menu follows the playlist's model.
+    void BuildMusicMenu(QMenuBar* bar);
+    void RefreshMusicMenu();
     void ApplyMenuState(const MainMenuState& state);
     void AfterInput();
     void HideBubbles();
@@ -194,6 +206,10 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     std::map<std::string, QAction*> actions_;
     QMenu* locationMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* musicMenu_ = nullptr;
+    QMenu* musicVolumeMenu_ = nullptr;
+    std::vector<QAction*> songActions_;
+    std::uint32_t musicRevision_ = ~0u;
     std::uint32_t locationRevision_ = ~0u;
     std::uint32_t viewRevision_ = ~0u;
 

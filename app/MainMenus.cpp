@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -18,6 +19,9 @@
 #include "prefs/dialogs/OpponentsDialog.h"
 #include "prefs/dialogs/ResultsDialog.h"
 #include "prefs/dialogs/SettingsDialog.h"
+#include "prefs/media/AboutImage.h"
+#include "prefs/media/boss.h"
+#include "prefs/media/songs.h"
 #include "rules/GameState.h"
 #include "rules/Rules.h"
 #include "table/ShellFunctions.h"
@@ -60,9 +64,8 @@ void Tfrmmain::BuildMenus() {
             &QAction::triggered, this, [this] { NewsoloGame1Click(); });
     AddItem(file, "Close1", "Close", QKeySequence(Qt::CTRL | Qt::Key_W))->setEnabled(false);
     file->addSeparator();
-    // The boss screen does not exist yet.
-    AddItem(file, "BossComing1", "&Boss Coming", QKeySequence(Qt::CTRL | Qt::Key_B))
-        ->setEnabled(false);
+    connect(AddItem(file, "BossComing1", "&Boss Coming", QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, [this] { BossComing1Click(); });
     QMenu* switchTo = file->addMenu("Quit and Switch To");
     switchTo->setObjectName("QuitandSwitchTo1");
     actions_["QuitandSwitchTo1"] = switchTo->menuAction();
@@ -144,6 +147,8 @@ void Tfrmmain::BuildMenus() {
     for (QAction* action : network->actions()) action->setEnabled(false);
     network->menuAction()->setEnabled(false);
 
+    BuildMusicMenu(bar);
+
     QMenu* help = bar->addMenu("&Help");
     help->setObjectName("Help1");
     connect(AddItem(help, "ZorrinsPallowHelp1", "Zorrin's Pallow Help..."), &QAction::triggered,
@@ -156,8 +161,67 @@ void Tfrmmain::BuildMenus() {
     connect(AddItem(help, "MakerHome1", "Quenbrook Home Page"), &QAction::triggered, this,
             [] { OpenWebPage(kMakerWebAddress); });
     help->addSeparator();
-    // The about window does not exist yet.
-    AddItem(help, "AboutMumkinMorwick1", "About Zorrin's Pallow...")->setEnabled(false);
+    connect(AddItem(help, "AboutMumkinMorwick1", "About Zorrin's Pallow..."), &QAction::triggered,
+            this, [this] { AboutMumkinMorwick1Click(); });
+}
+
+void Tfrmmain::BuildMusicMenu(QMenuBar* bar) {
+    musicMenu_ = bar->addMenu("Music");
+    musicMenu_->setObjectName("Music1");
+    actions_["Music1"] = musicMenu_->menuAction();
+    connect(AddItem(musicMenu_, "Stop1", "Stop"), &QAction::triggered, this,
+            [this] { Stop1Click(); });
+    musicVolumeMenu_ = musicMenu_->addMenu("Music Volume");
+    musicVolumeMenu_->setObjectName("MusicVolume1");
+    actions_["MusicVolume1"] = musicVolumeMenu_->menuAction();
+    for (int i = 0; i < 10; ++i) {
+        const std::string caption = std::to_string(i + 1);
+        const std::string name = "N" + caption + "1";
+        QAction* item = AddItem(musicVolumeMenu_, name.c_str(), QString::fromStdString(caption));
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, i] { N11Click(i); });
+    }
+    connect(AddItem(musicMenu_, "PickMP31", "Pick MP3..."), &QAction::triggered, this,
+            [this] { PickMP31Click(); });
+    connect(AddItem(musicMenu_, "Playlist1", "Playlist..."), &QAction::triggered, this,
+            [this] { Playlist1Click(); });
+    musicMenu_->addSeparator()->setObjectName("N10");
+    RefreshMusicMenu();
+}
+
+void Tfrmmain::RefreshMusicMenu() {
+    if (musicMenu_ == nullptr) return;
+    if (frmSongs == nullptr) {
+        musicMenu_->menuAction()->setVisible(false);
+        return;
+    }
+    const MusicMenuModel& model = frmSongs->Model().MusicMenu();
+    if (model.revision == musicRevision_ || musicMenu_->isVisible()) return;
+    musicRevision_ = model.revision;
+    musicMenu_->menuAction()->setVisible(model.visible);
+    QAction* stop = Action("Stop1");
+    stop->setText(QString::fromStdString(model.stop.caption));
+    stop->setEnabled(model.stop.enabled);
+    const auto volumes = musicVolumeMenu_->actions();
+    for (const MenuItemModel& item : model.volume.items)
+        if (item.id >= 0 && item.id < volumes.size()) volumes[item.id]->setChecked(item.checked);
+    for (QAction* song : songActions_) {
+        actions_.erase(song->objectName().toStdString());
+        musicMenu_->removeAction(song);
+        song->deleteLater();
+    }
+    songActions_.clear();
+    for (const MenuItemModel& item : model.songs.items) {
+        const std::string name = "qq" + std::to_string(item.id + 1);
+        QAction* song = AddItem(musicMenu_, name.c_str(), QString::fromStdString(item.caption));
+        song->setCheckable(true);
+        song->setChecked(item.checked);
+        const int k = item.id;
+        connect(song, &QAction::triggered, this, [k] {
+            if (frmSongs != nullptr) frmSongs->PlaySong(k, true);
+        });
+        songActions_.push_back(song);
+    }
 }
 
 void Tfrmmain::BindModelMenu(QMenu* menu, const char* modelName) {
@@ -225,6 +289,7 @@ void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
 
 void Tfrmmain::UpdateMainMenu() {
     ApplyMenuState(ComputeMainMenuState(engine_.UndoCount()));
+    RefreshMusicMenu();
     if (forms_.location != nullptr) {
         // A submenu follows its model while it is closed.
         if (!locationMenu_->isVisible()) RebuildModelMenu(locationMenu_, "Location1");
@@ -283,6 +348,33 @@ void Tfrmmain::QuitAndSwitchToClick(int k) {
 }
 
 void Tfrmmain::ZorrinsPallowHelp1Click() { ShowHelpTopic(0); }
+
+void Tfrmmain::BossComing1Click() {
+    if (frmBoss != nullptr) frmBoss->exec();
+}
+
+void Tfrmmain::AboutMumkinMorwick1Click() {
+    if (frmAboutImage != nullptr) frmAboutImage->exec();
+}
+
+void Tfrmmain::Stop1Click() {
+    if (frmSongs != nullptr) frmSongs->ToggleMusic();
+}
+
+void Tfrmmain::N11Click(int index) {
+    if (frmSongs != nullptr) frmSongs->SetVolumeIndex(index);
+}
+
+void Tfrmmain::PickMP31Click() {
+    if (frmSongs == nullptr) return;
+    const QString file = QFileDialog::getOpenFileName(
+        this, {}, {}, "MP3 File (*.mp3);;WAW File (*.wav);;MIDI File (*.mid)");
+    if (!file.isEmpty()) frmSongs->AddSong(file.toStdString());
+}
+
+void Tfrmmain::Playlist1Click() {
+    if (frmSongs != nullptr) frmSongs->exec();
+}
 
 void Tfrmmain::AskWelcomeQuestion() {
     if (closed_) return;

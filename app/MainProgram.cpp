@@ -15,6 +15,13 @@
 #include "prefs/dialogs/OpponentsDialog.h"
 #include "prefs/dialogs/ResultsDialog.h"
 #include "prefs/dialogs/SettingsDialog.h"
+#include "prefs/media/AboutImage.h"
+#include "prefs/media/AboutPlayers.h"
+#include "prefs/media/DesktopMediaBackend.h"
+#include "prefs/media/SPLASH.h"
+#include "prefs/media/boss.h"
+#include "prefs/media/help.h"
+#include "prefs/media/songs.h"
 #include "rules/Rules.h"
 #include "table/PlugIns.h"
 #include "table/puppets/Mumkins.h"
@@ -40,12 +47,13 @@ PuppetFolders FoldersIn(const std::filesystem::path& programFolder) {
 }  // namespace
 
 // What loading and unloading a seat's puppet tells the windows: its speech bubble goes with the
-// puppet, and the About the Plugins text is rebuilt by whoever shows it.
+// puppet, and the About the Plugins text is rebuilt.
 class ProgramSeatEvents final : public PuppetSeatEvents {
   public:
     explicit ProgramSeatEvents(PlayersForm& players) : players_(players) {}
     void HideBubble(Seat seat) override { players_.HideBubble(seat); }
     void UpdateAboutText() override {
+        if (frmAboutPlugins != nullptr) frmAboutPlugins->UpdateAboutText();
         if (aboutTextChanged_) aboutTextChanged_();
     }
     std::function<void()> aboutTextChanged_;
@@ -84,6 +92,7 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     players_->SetPuppetBusyQuery([helpers](Seat seat) { return helpers->IsPuppetBusy(seat); });
     scorePad_ = std::make_unique<ScorePadWindow>();
     frmStatistics = scorePad_.get();
+    MakeMediaWindows(programFolder);
     CreateBubbleWindows(main_->centralWidget());
     plugIns_ = std::make_unique<TfrmPlugIns>(*players_, location_.get());
     frmPlugIns = plugIns_.get();
@@ -91,6 +100,8 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     location_->SetLocationSwitcher(plugIns_.get());
     mumkins_ = std::make_unique<TfrmMumkins>();
     frmMumkins = mumkins_.get();
+    aboutImage_ = std::make_unique<TfrmAboutImage>([] { return GetVersionText(); }, main_.get());
+    frmAboutImage = aboutImage_.get();
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
     gMessageBoxes = messageBoxes_.get();
     MakeDialogs();
@@ -107,6 +118,31 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
 
 void PallowProgram::SetAboutTextListener(std::function<void()> listener) {
     seatEvents_->aboutTextChanged_ = std::move(listener);
+}
+
+void PallowProgram::MakeMediaWindows(const std::filesystem::path& programFolder) {
+    splash_ = std::make_unique<TSplashDialog>();
+    SplashDialog = splash_.get();
+    help_ = std::make_unique<TfrmHelp>();
+    frmHelp = help_.get();
+    boss_ = std::make_unique<TfrmBoss>(main_.get(), scorePad_.get());
+    frmBoss = boss_.get();
+    // The opening movie plays here, before the main window shows and the preferences load.
+    songs_ = std::make_unique<TfrmSongs>(programFolder, std::make_unique<DesktopMediaBackend>(),
+                                         std::make_unique<OverlayScreenFade>(), main_.get());
+    frmSongs = songs_.get();
+    PlayersForm* players = players_.get();
+    LocationForm* location = location_.get();
+    AboutTextSources about;
+    about.seatAboutText = [players](int seat) {
+        return players->PuppetOfSeat(static_cast<Seat>(seat)).description;
+    };
+    about.locationDescription = [location] { return location->Description; };
+    aboutPlugins_ = std::make_unique<TfrmAboutPlugins>(std::move(about));
+    frmAboutPlugins = aboutPlugins_.get();
+    location_->SetDescriptionListener([] {
+        if (frmAboutPlugins != nullptr) frmAboutPlugins->UpdateAboutText();
+    });
 }
 
 void PallowProgram::MakeDialogs() {
@@ -187,12 +223,25 @@ PallowProgram::~PallowProgram() {
     results_.reset();
     gMessageBoxes = nullptr;
     messageBoxes_.reset();
+    frmAboutImage = nullptr;
+    aboutImage_.reset();
     frmMumkins = nullptr;
     mumkins_.reset();
     frmPlugIns = nullptr;
     location_->SetLocationSwitcher(nullptr);
     plugIns_.reset();
     FreeBubbleWindows();
+    location_->SetDescriptionListener({});
+    frmAboutPlugins = nullptr;
+    aboutPlugins_.reset();
+    frmSongs = nullptr;
+    songs_.reset();
+    frmBoss = nullptr;
+    boss_.reset();
+    frmHelp = nullptr;
+    help_.reset();
+    SplashDialog = nullptr;
+    splash_.reset();
     frmStatistics = nullptr;
     scorePad_.reset();
     frmGameHelpers = nullptr;

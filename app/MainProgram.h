@@ -1,8 +1,10 @@
 #pragma once
 // The program's windows and hidden forms, made in their start-up order and freed in reverse:
 // the main window first, then the location, the puppet seats, the overlay panels, the score pad,
-// the bubble windows, the plug-in manager, the picture puppet and the dialogs. Each is reached
-// through its global pointer while it lives.
+// the splash and help windows, the boss screen, the playlist (which plays the opening movie as it
+// is made), the About the Plugins window, the bubble windows, the plug-in manager, the picture
+// puppet, the about window and the dialogs. Each is reached through its global pointer while it
+// lives.
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,12 @@ class GameHelpersForm;
 class PlayersSequencerPuppets;
 class LocationSequencerStage;
 class ProgramSeatEvents;
+class TSplashDialog;
+class TfrmHelp;
+class TfrmBoss;
+class TfrmSongs;
+class TfrmAboutPlugins;
+class TfrmAboutImage;
 class TfrmSettings;
 class TfrmOpponents;
 class Tfrmgamerules;
@@ -42,8 +50,8 @@ class PallowProgram {
     MorwickLocationForm& Panels() { return *panels_; }
     ScorePadWindow& ScorePad() { return *scorePad_; }
     TfrmPlugIns& PlugIns() { return *plugIns_; }
-    // Called whenever a seat's puppet was (re)loaded, so that the About the Plugins text shown
-    // anywhere is rebuilt; empty: nobody shows it.
+    // Called whenever a seat's puppet was (re)loaded, besides the About the Plugins window's own
+    // rebuild; empty: nobody else is told.
     void SetAboutTextListener(std::function<void()> listener);
     TfrmSettings& Settings() { return *settings_; }
     TfrmOpponents& Opponents() { return *opponents_; }
@@ -51,6 +59,8 @@ class PallowProgram {
     TfrmResultsDialog& Results() { return *results_; }
 
   private:
+    // The splash, help, boss, playlist and About the Plugins windows (the opening movie plays).
+    void MakeMediaWindows(const std::filesystem::path& programFolder);
     // The dialogs, over the forms they show and change.
     void MakeDialogs();
 
@@ -63,8 +73,14 @@ class PallowProgram {
     std::unique_ptr<LocationSequencerStage> sequencerStage_;
     std::unique_ptr<GameHelpersForm> helpers_;
     std::unique_ptr<ScorePadWindow> scorePad_;
+    std::unique_ptr<TSplashDialog> splash_;
+    std::unique_ptr<TfrmHelp> help_;
+    std::unique_ptr<TfrmBoss> boss_;
+    std::unique_ptr<TfrmSongs> songs_;
+    std::unique_ptr<TfrmAboutPlugins> aboutPlugins_;
     std::unique_ptr<TfrmPlugIns> plugIns_;
     std::unique_ptr<TfrmMumkins> mumkins_;
+    std::unique_ptr<TfrmAboutImage> aboutImage_;
     std::unique_ptr<QtMessageBoxes> messageBoxes_;
     std::unique_ptr<RulesChangeTarget> rulesChange_;
     std::unique_ptr<TfrmResultsDialog> results_;

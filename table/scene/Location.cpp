@@ -161,6 +161,7 @@ int LocationForm::LoadLocation(const std::string& fileName) {
         if (!line) break;
         Description += *line;
     }
+    if (descriptionListener_) descriptionListener_();
     BuildViewMenu();
     ReloadScene();
     CheckLocationMenu();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,11 @@ class LocationForm final : public TfrmLocation {
     void SetPuppetLayers(PuppetLayers* puppets) { puppets_ = puppets; }
     void SetPanelLayers(PanelLayers* panels) { panels_ = panels; }
     void SetLocationSwitcher(LocationSwitcher* switcher) { switcher_ = switcher; }
+    // Told after a location is loaded, when its Description is new (the About the Plugins text
+    // is rebuilt from it).
+    void SetDescriptionListener(std::function<void()> listener) {
+        descriptionListener_ = std::move(listener);
+    }
 
     // --- The plug-in ------------------------------------------------------------------------
 
@@ -222,6 +228,7 @@ class LocationForm final : public TfrmLocation {
     PuppetLayers* puppets_ = nullptr;
     PanelLayers* panels_ = nullptr;
     LocationSwitcher* switcher_ = nullptr;
+    std::function<void()> descriptionListener_;
 };
 
 }  // namespace pallow

@@ -18,7 +18,9 @@
 #include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
 #include "platform/ErrorBox.h"
+#include "platform/Registry.h"
 #include "prefs/Preferences.h"
+#include "prefs/PreferencesStore.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
@@ -48,6 +50,8 @@ class TestKeysTest : public ::testing::Test {
         SeedRandom(5);
         SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
         SetFakeTickClock(1000);
+        // The opening movie is not played: every test would wait for it.
+        CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("21000", false);
     }
     void TearDown() override {
         SetLocksOverride(std::nullopt);

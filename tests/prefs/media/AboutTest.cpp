@@ -98,8 +98,7 @@ TEST(AboutPluginsTest, AHostileDescriptionIsShownLiterallyWithOnlyTheSmallRtfSub
     const QTextDocument& document = *about.RichEdit().document();
     const QString text = document.toPlainText();
     // A control word's delimiting blank belongs to it, as RTF has it.
-    EXPECT_TRUE(
-        text.contains("<img src=x onerror=alert(1)><b>bold?</b>&amp; xhereité€under? \\ {"))
+    EXPECT_TRUE(text.contains("<img src=x onerror=alert(1)><b>bold?</b>&amp; xhereité€under? \\ {"))
         << text.toStdString();
     EXPECT_FALSE(text.contains("HYPERLINK"));
     EXPECT_FALSE(text.contains("89504e47"));
