@@ -739,107 +739,107 @@ TEST_F(MainWindowTest, ReplacingASeatsPuppetHidesItsSpeechBubble) {
     EXPECT_EQ(aboutUpdates, 1);
     gGamePhase = kPhaseIdle;
     main.close();
-    TEST_F(MainWindowTest, TheOpeningMoviePlaysAsThePlaylistIsMadeBeforeTheMainWindowShows) {
-        CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("21000", true);
-        bool mainShown = true;
-        QTimer esc;
-        esc.setInterval(20);
-        QObject::connect(&esc, &QTimer::timeout, [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() != kMovieWindowClass || !window->isVisible()) continue;
-                mainShown = frmmain != nullptr && frmmain->isVisible();
-                esc.stop();
-                QTest::keyClick(window, Qt::Key_Escape);
-            }
-        });
-        esc.start();
-        PallowProgram program(PALLOW_PROGRAM_DIR);
-        ASSERT_NE(frmSongs, nullptr);
-        EXPECT_EQ(frmSongs->IntroEnd(), MovieEnd::EscapeKey);
-        EXPECT_FALSE(mainShown);
-        // The fade is gone and so is the movie's window.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
-        CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("21000", false);
-    }
+}
 
-    std::time_t TodayAt(int hour, int minute) {
-        std::time_t now = std::time(nullptr);
-        std::tm at{};
-        localtime_r(&now, &at);
-        at.tm_hour = hour;
-        at.tm_min = minute;
-        at.tm_isdst = -1;
-        return std::mktime(&at);
-    }
-
-    TEST_F(MainWindowTest, TheBossScreenAndTheAboutWindowOpenFromTheMenusAndTheOthersStayUnshown) {
-        PallowProgram program(PALLOW_PROGRAM_DIR);
-        Tfrmmain& main = ShowStarted(program);
-        ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
-        ASSERT_TRUE(frmSongs && frmBoss && frmAboutPlugins && SplashDialog && frmHelp &&
-                    frmAboutImage);
-        // The movie is turned off for these tests, but it is there to be played.
-        EXPECT_FALSE(frmSongs->IntroEnd());
-        EXPECT_EQ(frmSongs->MovieList1(), (std::vector<std::string>{"Quenbrook_Intro.mov"}));
-        EXPECT_TRUE(IsMediaAvailable());
-        // The Music menu is hidden; the splash, help and About the Plugins windows are not shown.
-        EXPECT_FALSE(main.Action("Music1")->isVisible());
-        for (QWidget* window :
-             {static_cast<QWidget*>(SplashDialog), static_cast<QWidget*>(frmHelp),
-              static_cast<QWidget*>(frmAboutPlugins), static_cast<QWidget*>(frmSongs)})
-            EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
-        // About the Plugins was rebuilt by the loads: the three puppets' texts and the location's.
-        const QString about = frmAboutPlugins->RichEdit().toPlainText();
-        for (Seat seat = 2; seat <= 4; ++seat) {
-            const std::string description = program.Players().PuppetOfSeat(seat).description;
-            ASSERT_FALSE(description.empty());
-            EXPECT_TRUE(about.contains(QString::fromStdString(description).left(20))) << int(seat);
+TEST_F(MainWindowTest, TheOpeningMoviePlaysAsThePlaylistIsMadeBeforeTheMainWindowShows) {
+    CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("21000", true);
+    bool mainShown = true;
+    QTimer esc;
+    esc.setInterval(20);
+    QObject::connect(&esc, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() != kMovieWindowClass || !window->isVisible()) continue;
+            mainShown = frmmain != nullptr && frmmain->isVisible();
+            esc.stop();
+            QTest::keyClick(window, Qt::Key_Escape);
         }
-        ASSERT_FALSE(program.Location().Description.empty());
-        EXPECT_TRUE(
-            about.contains(QString::fromStdString(program.Location().Description).left(20)));
+    });
+    esc.start();
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    ASSERT_NE(frmSongs, nullptr);
+    EXPECT_EQ(frmSongs->IntroEnd(), MovieEnd::EscapeKey);
+    EXPECT_FALSE(mainShown);
+    // The fade is gone and so is the movie's window.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    CurrentUserRegistry().OpenKey(kPuppetKeyPath, true)->WriteBool("21000", false);
+}
 
-        // Ctrl+B on the window: the boss screen, modal, hides the score pad while the game's timer
-        // goes on; OK closes it and the pad comes back.
-        program.ScorePad().show();
-        bool bossUp = false;
-        bool padHidden = false;
-        bool timerRuns = false;
-        QTimer::singleShot(400, [&] {
-            bossUp = QApplication::activeModalWidget() == frmBoss;
-            padHidden = !program.ScorePad().isVisible();
-            timerRuns = main.Timer1().isActive();
-            QTest::mouseClick(&frmBoss->Button1(), Qt::LeftButton);
-        });
-        QTest::keyClick(&main, Qt::Key_B, Qt::ControlModifier);
-        EXPECT_TRUE(bossUp);
-        EXPECT_TRUE(padHidden);
-        EXPECT_TRUE(timerRuns);
-        EXPECT_FALSE(frmBoss->isVisible());
-        EXPECT_TRUE(program.ScorePad().isVisible());
-        EXPECT_GT(frmBoss->ChartX, 0);
+std::time_t TodayAt(int hour, int minute) {
+    std::time_t now = std::time(nullptr);
+    std::tm at{};
+    localtime_r(&now, &at);
+    at.tm_hour = hour;
+    at.tm_min = minute;
+    at.tm_isdst = -1;
+    return std::mktime(&at);
+}
 
-        // Help > About: the picture and "Version 1.0"; a click at a time whose hour is not its
-        // minute closes it.
-        ResetAboutImageClicks();
-        frmAboutImage->SetClock([] { return TodayAt(9, 41); });
-        QString version;
-        bool aboutUp = false;
-        QTimer::singleShot(200, [&] {
-            aboutUp = QApplication::activeModalWidget() == frmAboutImage;
-            version = frmAboutImage->VersionLabel().text();
-            QTest::mouseClick(&frmAboutImage->Image1Label(), Qt::LeftButton);
-        });
-        main.Action("AboutMumkinMorwick1")->trigger();
-        EXPECT_TRUE(aboutUp);
-        EXPECT_EQ(version.toStdString(), "Version 1.0");
-        EXPECT_FALSE(frmAboutImage->isVisible());
-        EXPECT_FALSE(frmAboutImage->Image1Label().pixmap().isNull());
-        ResetAboutImageClicks();
-        main.close();
-        EXPECT_TRUE(errors.empty()) << errors.front();
+TEST_F(MainWindowTest, TheBossScreenAndTheAboutWindowOpenFromTheMenusAndTheOthersStayUnshown) {
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    Tfrmmain& main = ShowStarted(program);
+    ASSERT_FALSE(main.StartFailed()) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(frmSongs && frmBoss && frmAboutPlugins && SplashDialog && frmHelp && frmAboutImage);
+    // The movie is turned off for these tests, but it is there to be played.
+    EXPECT_FALSE(frmSongs->IntroEnd());
+    EXPECT_EQ(frmSongs->MovieList1(), (std::vector<std::string>{"Quenbrook_Intro.mov"}));
+    EXPECT_TRUE(IsMediaAvailable());
+    // The Music menu is hidden; the splash, help and About the Plugins windows are not shown.
+    EXPECT_FALSE(main.Action("Music1")->isVisible());
+    for (QWidget* window :
+         {static_cast<QWidget*>(SplashDialog), static_cast<QWidget*>(frmHelp),
+          static_cast<QWidget*>(frmAboutPlugins), static_cast<QWidget*>(frmSongs)})
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+    // About the Plugins was rebuilt by the loads: the three puppets' texts and the location's.
+    const QString about = frmAboutPlugins->RichEdit().toPlainText();
+    for (Seat seat = 2; seat <= 4; ++seat) {
+        const std::string description = program.Players().PuppetOfSeat(seat).description;
+        ASSERT_FALSE(description.empty());
+        EXPECT_TRUE(about.contains(QString::fromStdString(description).left(20))) << int(seat);
     }
+    ASSERT_FALSE(program.Location().Description.empty());
+    EXPECT_TRUE(about.contains(QString::fromStdString(program.Location().Description).left(20)));
+
+    // Ctrl+B on the window: the boss screen, modal, hides the score pad while the game's timer
+    // goes on; OK closes it and the pad comes back.
+    program.ScorePad().show();
+    bool bossUp = false;
+    bool padHidden = false;
+    bool timerRuns = false;
+    QTimer::singleShot(400, [&] {
+        bossUp = QApplication::activeModalWidget() == frmBoss;
+        padHidden = !program.ScorePad().isVisible();
+        timerRuns = main.Timer1().isActive();
+        QTest::mouseClick(&frmBoss->Button1(), Qt::LeftButton);
+    });
+    QTest::keyClick(&main, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(bossUp);
+    EXPECT_TRUE(padHidden);
+    EXPECT_TRUE(timerRuns);
+    EXPECT_FALSE(frmBoss->isVisible());
+    EXPECT_TRUE(program.ScorePad().isVisible());
+    EXPECT_GT(frmBoss->ChartX, 0);
+
+    // Help > About: the picture and "Version 1.0"; a click at a time whose hour is not its
+    // minute closes it.
+    ResetAboutImageClicks();
+    frmAboutImage->SetClock([] { return TodayAt(9, 41); });
+    QString version;
+    bool aboutUp = false;
+    QTimer::singleShot(200, [&] {
+        aboutUp = QApplication::activeModalWidget() == frmAboutImage;
+        version = frmAboutImage->VersionLabel().text();
+        QTest::mouseClick(&frmAboutImage->Image1Label(), Qt::LeftButton);
+    });
+    main.Action("AboutMumkinMorwick1")->trigger();
+    EXPECT_TRUE(aboutUp);
+    EXPECT_EQ(version.toStdString(), "Version 1.0");
+    EXPECT_FALSE(frmAboutImage->isVisible());
+    EXPECT_FALSE(frmAboutImage->Image1Label().pixmap().isNull());
+    ResetAboutImageClicks();
+    main.close();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
 
 }  // namespace
 }  // namespace pallow

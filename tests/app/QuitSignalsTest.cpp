@@ -70,6 +70,12 @@ TEST(QuitSignalsTest, TermAndIntCloseTheProgramAsQuitDoesAndSaveThePreferences) 
         fs::remove_all(root);
         fs::create_directories(root / "config");
         const fs::path registryFile = root / "config" / "zorrins-pallow" / "registry";
+        {
+            // The opening movie is turned off, or every start would wait for it.
+            RegistryStore store(registryFile.string());
+            store.OpenKey(kPuppetKeyPath, true)->WriteBool("21000", false);
+            ASSERT_TRUE(store.Save()) << store.SaveMessage();
+        }
 
         const pid_t pid = StartProgram(root);
         ASSERT_GT(pid, 0);
@@ -77,7 +83,8 @@ TEST(QuitSignalsTest, TermAndIntCloseTheProgramAsQuitDoesAndSaveThePreferences) 
         while (!Catches(pid, signal) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(Catches(pid, signal)) << "the program never took the signal " << signal;
-        EXPECT_FALSE(fs::exists(registryFile)) << "nothing is saved before the program closes";
+        EXPECT_FALSE(RegistryStore(registryFile.string()).OpenKey(kProgramKeyPath, false))
+            << "nothing is saved before the program closes";
 
         ::kill(pid, signal);
         EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(30)), 0) << "signal " << signal;
