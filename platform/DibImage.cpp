@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/ByteReader.h"
 #include "platform/PeFormat.h"
@@ -14,21 +15,7 @@ std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
 
-// One colour channel of a bit-field pixel, scaled to 0..255.
-struct ChannelMask {
-    std::uint32_t mask = 0;
-    int shift = 0;
-    int bits = 0;
-
-    std::uint8_t Extract(std::uint32_t pixel) const {
-        if (mask == 0) return 0;
-        const std::uint32_t value = (pixel & mask) >> shift;
-        if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
-        return static_cast<std::uint8_t>(value * 255 / (mask >> shift));
-    }
-};
-
-bool MakeChannel(std::uint32_t mask, ChannelMask& channel) {
+bool MakeChannel(std::uint32_t mask, DibChannel& channel) {
     channel.mask = mask;
     if (mask == 0) return true;
     channel.shift = std::countr_zero(mask);
@@ -54,7 +41,7 @@ const char* CompressionName(std::uint32_t compression) {
 
 }  // namespace
 
-std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string& error) {
+std::optional<DibLayout> ReadDibLayout(std::span<const std::uint8_t> dib, std::string& error) {
     ByteReader cursor(dib);
     const std::uint32_t headerSize = cursor.U32LE();
     if (!cursor.ok() || headerSize < pe::kBitmapInfoHeaderSize) {
@@ -96,7 +83,7 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
 
     // Bit-field masks sit inside a V4/V5 header, or follow a plain header.
     std::uint64_t tableOffset = headerSize;
-    ChannelMask red, green, blue;
+    DibLayout layout;
     if (compression == pe::kBitmapBitfields) {
         if (bitsPerPixel != 32) {
             error = "bit-field masks are supported only at 32 bits per pixel";
@@ -113,7 +100,9 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
             error = "the bit-field masks run past the end of the bitmap";
             return std::nullopt;
         }
-        if (!MakeChannel(r, red) || !MakeChannel(g, green) || !MakeChannel(b, blue)) {
+        layout.bitFields = true;
+        if (!MakeChannel(r, layout.red) || !MakeChannel(g, layout.green) ||
+            !MakeChannel(b, layout.blue)) {
             error = "bit-field masks that are not contiguous are not supported";
             return std::nullopt;
         }
@@ -135,67 +124,114 @@ std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string&
         error = "the colour table runs past the end of the bitmap";
         return std::nullopt;
     }
-    DibImage image;
-    image.width = static_cast<int>(width);
-    image.height = static_cast<int>(std::llabs(height));
-    image.bitsPerPixel = bitsPerPixel;
+    layout.width = static_cast<int>(width);
+    layout.height = static_cast<int>(std::llabs(height));
+    layout.bitsPerPixel = bitsPerPixel;
+    layout.bottomUp = height > 0;
     if (bitsPerPixel <= 8) {
-        image.palette.reserve(static_cast<std::size_t>(tableEntries));
+        layout.palette.reserve(static_cast<std::size_t>(tableEntries));
         for (std::uint64_t i = 0; i < tableEntries; ++i) {
             const std::uint8_t b = cursor.U8(), g = cursor.U8(), r = cursor.U8();
             cursor.U8();
-            image.palette.push_back(Rgb(r, g, b));
+            layout.palette.push_back(Rgb(r, g, b));
         }
     } else {
         cursor.Skip(tableEntries * pe::kBitmapColourSize);
     }
 
     // Rows are padded to four bytes; a positive height stores the bottom row first.
-    const std::uint64_t stride = (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
-    const std::span<const std::uint8_t> rows = cursor.Bytes(stride * image.height);
+    layout.stride = (static_cast<std::uint64_t>(width) * bitsPerPixel + 31) / 32 * 4;
+    layout.rows = cursor.Bytes(layout.stride * static_cast<std::uint64_t>(layout.height));
     if (!cursor.ok()) {
         error = "the pixel rows run past the end of the bitmap";
         return std::nullopt;
     }
+    return layout;
+}
 
-    const std::size_t w = image.width, h = image.height;
-    image.pixels.resize(w * h);
-    if (bitsPerPixel <= 8) image.indices.resize(w * h);
-    for (std::size_t y = 0; y < h; ++y) {
-        const std::size_t sourceRow = height > 0 ? h - 1 - y : y;
-        const std::uint8_t* p = rows.data() + sourceRow * stride;
-        std::uint32_t* out = image.pixels.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) {
-            switch (bitsPerPixel) {
-                case 1:
-                    image.indices[y * w + x] = (p[x >> 3] >> (7 - (x & 7))) & 1;
-                    break;
-                case 4:
-                    image.indices[y * w + x] = (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
-                    break;
-                case 8:
-                    image.indices[y * w + x] = p[x];
-                    break;
-                case 24:
-                    out[x] = Rgb(p[3 * x + 2], p[3 * x + 1], p[3 * x]);
-                    break;
-                case 32:
-                    if (compression == pe::kBitmapBitfields) {
-                        const std::uint32_t v = p[4 * x] | (p[4 * x + 1] << 8) |
-                                                (p[4 * x + 2] << 16) |
-                                                (std::uint32_t{p[4 * x + 3]} << 24);
-                        out[x] = Rgb(red.Extract(v), green.Extract(v), blue.Extract(v));
-                    } else {
-                        out[x] = Rgb(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
-                    }
-                    break;
+void ReadDibIndices(const DibLayout& layout, int y, std::uint8_t* out) {
+    const std::uint8_t* p = layout.Row(y);
+    const auto w = static_cast<std::size_t>(layout.width);
+    switch (layout.bitsPerPixel) {
+        case 1:
+            for (std::size_t x = 0; x < w; ++x) out[x] = (p[x >> 3] >> (7 - (x & 7))) & 1;
+            break;
+        case 4:
+            for (std::size_t x = 0; x < w; ++x) out[x] = (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF;
+            break;
+        case 8:
+            std::memcpy(out, p, w);
+            break;
+        default:
+            break;
+    }
+}
+
+void ReadDibBgr(const DibLayout& layout, int y, std::uint8_t* out) {
+    const std::uint8_t* p = layout.Row(y);
+    const auto w = static_cast<std::size_t>(layout.width);
+    switch (layout.bitsPerPixel) {
+        case 24:
+            std::memcpy(out, p, 3 * w);  // stored blue, green, red already
+            break;
+        case 32:
+            for (std::size_t x = 0; x < w; ++x, p += 4, out += 3) {
+                if (layout.bitFields) {
+                    const std::uint32_t v =
+                        p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+                    out[0] = layout.blue.Extract(v);
+                    out[1] = layout.green.Extract(v);
+                    out[2] = layout.red.Extract(v);
+                } else {
+                    out[0] = p[0];
+                    out[1] = p[1];
+                    out[2] = p[2];
+                }
             }
-            if (bitsPerPixel <= 8) {
-                const std::uint8_t index = image.indices[y * w + x];
-                out[x] = index < image.palette.size() ? image.palette[index] : 0;
+            break;
+        default: {
+            std::uint8_t indices[kDibMaxDimension];
+            ReadDibIndices(layout, y, indices);
+            for (std::size_t x = 0; x < w; ++x, out += 3) {
+                const std::uint32_t c =
+                    indices[x] < layout.palette.size() ? layout.palette[indices[x]] : 0;
+                out[0] = static_cast<std::uint8_t>(c);
+                out[1] = static_cast<std::uint8_t>(c >> 8);
+                out[2] = static_cast<std::uint8_t>(c >> 16);
             }
+            break;
         }
     }
+}
+
+std::optional<DibImage> ParseDib(std::span<const std::uint8_t> dib, std::string& error) {
+    auto layout = ReadDibLayout(dib, error);
+    if (!layout) return std::nullopt;
+    DibImage image;
+    image.width = layout->width;
+    image.height = layout->height;
+    image.bitsPerPixel = layout->bitsPerPixel;
+    const auto w = static_cast<std::size_t>(image.width);
+    const auto h = static_cast<std::size_t>(image.height);
+    image.pixels.resize(w * h);
+    if (image.bitsPerPixel <= 8) image.indices.resize(w * h);
+    std::vector<std::uint8_t> bgr(3 * w);
+    const std::vector<std::uint32_t>& palette = layout->palette;
+    for (std::size_t y = 0; y < h; ++y) {
+        const int row = static_cast<int>(y);
+        std::uint32_t* out = image.pixels.data() + y * w;
+        if (image.bitsPerPixel <= 8) {
+            const std::uint8_t* index = image.indices.data() + y * w;
+            ReadDibIndices(*layout, row, image.indices.data() + y * w);
+            for (std::size_t x = 0; x < w; ++x)
+                out[x] = index[x] < palette.size() ? palette[index[x]] : 0;
+            continue;
+        }
+        ReadDibBgr(*layout, row, bgr.data());
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = Rgb(bgr[3 * x + 2], bgr[3 * x + 1], bgr[3 * x]);
+    }
+    image.palette = std::move(layout->palette);
     return image;
 }
 

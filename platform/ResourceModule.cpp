@@ -1,8 +1,14 @@
 #include "platform/ResourceModule.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 
 #include "common/ByteReader.h"
@@ -30,24 +36,45 @@ std::string SectionName(std::span<const std::uint8_t> name) {
 
 std::unique_ptr<ResourceModule> ResourceModule::OpenFile(const std::filesystem::path& path,
                                                          std::string& error) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read the file: " + ec.message();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot read the file: ") + std::strerror(errno);
         return nullptr;
     }
-    if (size > kResourceFileMaxSize) {
+    struct stat info {};
+    std::unique_ptr<ResourceModule> module;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot read the file: it is not a regular file";
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kResourceFileMaxSize) {
         error = "the file is too large for a resource library";
-        return nullptr;
+    } else if (info.st_size == 0) {
+        module.reset(new ResourceModule(std::vector<std::uint8_t>{}));
+    } else {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapping == MAP_FAILED) {
+            error = std::string("cannot read the file: ") + std::strerror(errno);
+        } else {
+            // Only the pages a look-up touches are read, not the file around them.
+            ::madvise(mapping, size, MADV_RANDOM);
+            module.reset(new ResourceModule(mapping, size));
+        }
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || in.gcount() != static_cast<std::streamsize>(bytes.size())) {
-        error = "cannot read the file";
-        return nullptr;
-    }
-    return FromMemory(std::move(bytes), error);
+    ::close(fd);
+    if (module && !module->ParseHeaders(error)) return nullptr;
+    return module;
+}
+
+ResourceModule::~ResourceModule() {
+    if (mapping_ != nullptr) ::munmap(const_cast<void*>(mapping_), bytes_.size());
+}
+
+void ResourceModule::Prefetch(std::span<const std::uint8_t> bytes) const {
+    if (mapping_ == nullptr || bytes.empty()) return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
 }
 
 std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::span<const std::uint8_t> bytes,
@@ -318,20 +345,32 @@ std::optional<std::span<const std::uint8_t>> ResourceModule::Find(const EntryKey
 
 std::optional<std::span<const std::uint8_t>> ResourceModule::LoadRawResource(
     std::string_view typeName, std::uint32_t id) const {
-    return Find(EntryKey{.name = typeName, .id = 0, .byName = true}, id);
+    const auto bytes = Find(EntryKey{.name = typeName, .id = 0, .byName = true}, id);
+    if (bytes) Prefetch(*bytes);
+    return bytes;
 }
 
 std::optional<std::span<const std::uint8_t>> ResourceModule::LoadRawResource(
     std::uint32_t typeId, std::uint32_t id) const {
-    return Find(EntryKey{.name = {}, .id = typeId}, id);
+    const auto bytes = Find(EntryKey{.name = {}, .id = typeId}, id);
+    if (bytes) Prefetch(*bytes);
+    return bytes;
 }
 
-std::optional<DibImage> ResourceModule::LoadBitmap(std::uint32_t id, std::string* error) const {
-    const auto dib = LoadRawResource(pe::kResourceTypeBitmap, id);
+bool ResourceModule::HasResource(std::uint32_t typeId, std::uint32_t id) const {
+    return Find(EntryKey{.name = {}, .id = typeId}, id).has_value();
+}
+
+namespace {
+
+// A bitmap resource read by `read`, with the reason of a failure in `error`.
+template <typename Read>
+auto ReadBitmap(const std::optional<std::span<const std::uint8_t>>& dib, std::uint32_t id,
+                std::string* error, Read read) -> decltype(read(*dib, *error)) {
     std::string reason;
     if (!dib) {
         reason = "no bitmap " + std::to_string(id);
-    } else if (auto image = ParseDib(*dib, reason)) {
+    } else if (auto image = read(*dib, reason)) {
         return image;
     } else {
         reason = "bitmap " + std::to_string(id) + ": " + reason;
@@ -340,12 +379,25 @@ std::optional<DibImage> ResourceModule::LoadBitmap(std::uint32_t id, std::string
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<DibImage> ResourceModule::LoadBitmap(std::uint32_t id, std::string* error) const {
+    return ReadBitmap(LoadRawResource(pe::kResourceTypeBitmap, id), id, error, ParseDib);
+}
+
+std::optional<DibLayout> ResourceModule::LoadBitmapLayout(std::uint32_t id,
+                                                          std::string* error) const {
+    return ReadBitmap(LoadRawResource(pe::kResourceTypeBitmap, id), id, error, ReadDibLayout);
+}
+
 std::optional<std::string> ResourceModule::LoadString(std::uint32_t id,
                                                       std::size_t bufferSize) const {
     // Strings live in blocks of sixteen: block id / 16 + 1, entry id % 16, each entry a count
     // of UTF-16 units followed by the units.
     if (id > 0xFFFF || bufferSize < 2) return std::nullopt;
-    const auto block = LoadRawResource(pe::kResourceTypeString, id / pe::kStringsPerBlock + 1);
+    // A block is a few hundred bytes: read where it lies, page by page.
+    const auto block =
+        Find(EntryKey{.name = {}, .id = pe::kResourceTypeString}, id / pe::kStringsPerBlock + 1);
     if (!block) return std::nullopt;
     ByteReader cursor(*block);
     for (std::uint32_t i = 0; i < id % pe::kStringsPerBlock; ++i)

@@ -4,6 +4,12 @@
 // data only; nothing in it is loaded or run. Every header, table, offset and size is checked
 // against the bytes when the module is opened, so a damaged file is refused with a reason and a
 // look-up never reads outside the data.
+//
+// A file is mapped read-only rather than read: opening it touches only its headers and resource
+// tree, and a resource's bytes are read from the file when it is asked for, so listing the names
+// of many plug-ins, or the one sound a table plays, costs what it uses. (A file cut short by
+// someone else while it is mapped would fault; plug-ins are replaced by new files, never
+// rewritten in place.)
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +31,7 @@ constexpr std::uintmax_t kResourceFileMaxSize = 64u << 20;  // larger plug-in fi
 
 class ResourceModule : public StringSource {
   public:
+    ~ResourceModule() override;
     ResourceModule(const ResourceModule&) = delete;
     ResourceModule& operator=(const ResourceModule&) = delete;
 
@@ -39,6 +46,9 @@ class ResourceModule : public StringSource {
     // The BITMAP resource `id`, decoded; nothing (with the reason in `error`) when it is missing
     // or can't be decoded.
     std::optional<DibImage> LoadBitmap(std::uint32_t id, std::string* error = nullptr) const;
+    // The same bitmap checked but not decoded: its rows read straight from the module's bytes
+    // (valid while the module lives) into a picture of another form.
+    std::optional<DibLayout> LoadBitmapLayout(std::uint32_t id, std::string* error = nullptr) const;
 
     // The string `id` of the string table as UTF-8, cut like the platform's loader cuts it into
     // a buffer of `bufferSize` characters: at most bufferSize - 1 UTF-16 units are kept (a
@@ -48,11 +58,13 @@ class ResourceModule : public StringSource {
 
     // The bytes of resource `id` of a named type (such as "WAVE"; compared without regard to
     // case) or of a numeric type, in the first language the file lists. They stay valid while
-    // the module lives.
+    // the module lives; the file is asked for all of them at once.
     std::optional<std::span<const std::uint8_t>> LoadRawResource(std::string_view typeName,
                                                                  std::uint32_t id) const;
     std::optional<std::span<const std::uint8_t>> LoadRawResource(std::uint32_t typeId,
                                                                  std::uint32_t id) const;
+    // Whether resource `id` of a numeric type is there, without reading its bytes.
+    bool HasResource(std::uint32_t typeId, std::uint32_t id) const;
 
     bool IsPe32Plus() const { return pe32Plus_; }
 
@@ -69,8 +81,13 @@ class ResourceModule : public StringSource {
         bool byName = false;
     };
 
-    explicit ResourceModule(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    explicit ResourceModule(std::vector<std::uint8_t> bytes)
+        : owned_(std::move(bytes)), bytes_(owned_) {}
+    ResourceModule(const void* mapping, std::size_t size)
+        : mapping_(mapping), bytes_(static_cast<const std::uint8_t*>(mapping), size) {}
     bool ParseHeaders(std::string& error);
+    // Asks the file for these bytes of the mapping in one go (the mapping reads pages singly).
+    void Prefetch(std::span<const std::uint8_t> bytes) const;
     struct TreeCheck;
     bool CheckDirectory(std::uint32_t offset, int level, TreeCheck& check,
                         std::string& error) const;
@@ -80,7 +97,9 @@ class ResourceModule : public StringSource {
     std::optional<std::uint32_t> FindEntry(std::uint32_t directory, const EntryKey& key) const;
     std::optional<std::span<const std::uint8_t>> Find(const EntryKey& type, std::uint32_t id) const;
 
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> owned_;  // the bytes of a module made from memory
+    const void* mapping_ = nullptr;    // or the mapped file
+    std::span<const std::uint8_t> bytes_;
     std::vector<Section> sections_;
     std::span<const std::uint8_t> resources_;  // from the resource directory to its section's end
     bool pe32Plus_ = false;

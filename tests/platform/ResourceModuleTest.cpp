@@ -122,6 +122,40 @@ TEST_P(ResourceFixtureTest, DecodesBitmapsOfEveryDepthIntoTopDownRows) {
     EXPECT_EQ(module_->LoadBitmap(25)->pixels[0], 0x45C819u);
 }
 
+TEST_P(ResourceFixtureTest, BitmapRowsReadStraightFromTheFileMatchTheDecodedBitmap) {
+    for (const FixtureBitmap& b : kFixtureBitmaps) {
+        SCOPED_TRACE("bitmap " + std::to_string(b.id));
+        EXPECT_TRUE(module_->HasResource(pe::kResourceTypeBitmap, b.id));
+        const auto image = module_->LoadBitmap(b.id);
+        std::string error;
+        const auto layout = module_->LoadBitmapLayout(b.id, &error);
+        ASSERT_TRUE(image && layout) << error;
+        ASSERT_EQ(layout->width, image->width);
+        ASSERT_EQ(layout->height, image->height);
+        EXPECT_EQ(layout->palette, image->palette);
+        std::vector<std::uint8_t> indices(image->width), bgr(3 * image->width);
+        for (int y = 0; y < image->height; ++y) {
+            const std::size_t row = std::size_t(y) * image->width;
+            ReadDibBgr(*layout, y, bgr.data());
+            if (b.bitsPerPixel <= 8) ReadDibIndices(*layout, y, indices.data());
+            for (int x = 0; x < image->width; ++x) {
+                const std::uint32_t pixel = image->pixels[row + x];
+                ASSERT_EQ(bgr[3 * x], pixel & 0xFF) << x << "," << y;
+                ASSERT_EQ(bgr[3 * x + 1], (pixel >> 8) & 0xFF) << x << "," << y;
+                ASSERT_EQ(bgr[3 * x + 2], pixel >> 16) << x << "," << y;
+                if (b.bitsPerPixel <= 8) {
+                    ASSERT_EQ(indices[x], image->indices[row + x]);
+                }
+            }
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(module_->LoadBitmapLayout(2, &error));
+    EXPECT_EQ(error, "no bitmap 2");
+    EXPECT_FALSE(module_->HasResource(pe::kResourceTypeBitmap, 2));
+    EXPECT_FALSE(module_->HasResource(pe::kResourceTypeBitmap, kWaveId));
+}
+
 TEST_P(ResourceFixtureTest, MissingBitmapSaysWhich) {
     std::string error;
     EXPECT_FALSE(module_->LoadBitmap(2, &error));
@@ -338,7 +372,13 @@ TEST(ResourceModuleTest, OpenFileReportsFilesItCannotRead) {
     EXPECT_EQ(ResourceModule::OpenFile(PALLOW_PE_FIXTURE_DIR, error), nullptr);
     EXPECT_FALSE(error.empty());
     error.clear();
-    // A bitmap file is no library.
+    // An empty file, and a bitmap file, are no library.
+    const auto empty = std::filesystem::path(PALLOW_TEST_WORK_DIR) / "empty.dll";
+    std::filesystem::create_directories(empty.parent_path());
+    std::ofstream{empty};
+    EXPECT_EQ(ResourceModule::OpenFile(empty, error), nullptr);
+    EXPECT_EQ(error, "not a PE file: no MZ signature");
+    std::filesystem::remove(empty);
     EXPECT_EQ(ResourceModule::OpenFile(
                   std::filesystem::path(PALLOW_PE_FIXTURE_DIR) / "bitmap_8.bmp", error),
               nullptr);
