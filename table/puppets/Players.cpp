@@ -156,7 +156,7 @@ bool PlayersForm::LoadLayers(Seat seat, int offset, const ResourceModule* module
             out = LoadFolderPicture(*zkFolder, id + offset);
             return;
         }
-        const auto dib = module->LoadBitmap(static_cast<std::uint32_t>(id + offset));
+        const auto dib = module->LoadBitmapLayout(static_cast<std::uint32_t>(id + offset));
         if (dib) {
             out = Picture24FromDib(*dib);
         } else {
@@ -169,7 +169,7 @@ bool PlayersForm::LoadLayers(Seat seat, int offset, const ResourceModule* module
             out = MaskFromPicture(LoadFolderPicture(*zkFolder, id + offset));
             return;
         }
-        const auto dib = module->LoadBitmap(static_cast<std::uint32_t>(id + offset));
+        const auto dib = module->LoadBitmapLayout(static_cast<std::uint32_t>(id + offset));
         if (dib) {
             out = MaskFromDib(*dib);
         } else {
@@ -197,8 +197,8 @@ bool PlayersForm::LoadLayers(Seat seat, int offset, const ResourceModule* module
     }
     // The face mask comes from the plug-in (for a custom puppet, its base plug-in) when it has one.
     const auto faceId = static_cast<std::uint32_t>(pid::kFace + offset);
-    if (module != nullptr && module->LoadRawResource(pe::kResourceTypeBitmap, faceId)) {
-        if (const auto dib = module->LoadBitmap(faceId)) layers.faceMask = MaskFromDib(*dib);
+    if (module != nullptr && module->HasResource(pe::kResourceTypeBitmap, faceId)) {
+        if (const auto dib = module->LoadBitmapLayout(faceId)) layers.faceMask = MaskFromDib(*dib);
     }
     return true;
 }
@@ -422,7 +422,7 @@ bool PlayersForm::LoadPuppetThumbnail(std::string_view nameOrPath, Picture24& bi
     } else if (location.place == PuppetPlace::PlugIn) {
         std::string error;
         if (const auto module = ResourceModule::OpenFile(location.path, error)) {
-            if (const auto dib = module->LoadBitmap(pid::kThumbnail)) {
+            if (const auto dib = module->LoadBitmapLayout(pid::kThumbnail)) {
                 bitmap = Picture24FromDib(*dib);
                 return false;
             }

@@ -53,11 +53,6 @@ std::string CaptionFromFileName(const std::string& file) {
     return file.substr(3, file.size() - 7);
 }
 
-std::size_t PixelCount(const DibImage& dib) {
-    return static_cast<std::size_t>(std::max(dib.width, 0)) *
-           static_cast<std::size_t>(std::max(dib.height, 0));
-}
-
 }  // namespace
 
 std::vector<std::string> ListLocationFiles(const std::filesystem::path& folder) {
@@ -147,6 +142,7 @@ int LocationForm::LoadLocation(const std::string& fileName) {
                                    {LocationFile, programFolder_.string()}));
     }
     PlugInModule = std::move(module);
+    rects_.clear();
     SetLocationSoundModule(PlugInModule.get());
 
     const int lastView = CountViews();
@@ -172,6 +168,7 @@ void LocationForm::UnloadLocation() {
     if (PlugInModule) {
         SetLocationSoundModule(nullptr);
         PlugInModule.reset();
+        rects_.clear();
     }
     ForgetSpriteSheet();
     if (panels_) panels_->ForgetPanelBitmaps();
@@ -226,7 +223,7 @@ int LocationForm::CountViews() {
     if (!PlugInModule) return -1;
     int last = -1;
     for (int id = kFirstView; id <= kLastPossibleView; ++id) {
-        if (!PlugInModule->LoadRawResource(pe::kResourceTypeBitmap, static_cast<std::uint32_t>(id)))
+        if (!PlugInModule->HasResource(pe::kResourceTypeBitmap, static_cast<std::uint32_t>(id)))
             break;
         last = id;
     }
@@ -264,6 +261,13 @@ void LocationForm::ViewMenuClick(const MenuItemModel& item) {
 // --- Rectangles and names -------------------------------------------------------------------
 
 Rect LocationForm::GetLocationRect(std::int16_t id) {
+    // Every redraw asks for the same rectangles; they change only with the location or the
+    // program's strings.
+    if (rectSource_ != ProgramStrings()) {
+        rects_.clear();
+        rectSource_ = ProgramStrings();
+    }
+    if (const auto known = rects_.find(id); known != rects_.end()) return known->second;
     std::optional<std::string> text = PlugInString(id);
     if (!text) {
         if (const StringSource* program = ProgramStrings()) {
@@ -283,6 +287,7 @@ Rect LocationForm::GetLocationRect(std::int16_t id) {
         throw LocationError("location rectangle id " + std::to_string(id) + " is not valid: \"" +
                             *text + "\"");
     }
+    rects_.emplace(id, *rect);
     return *rect;
 }
 
@@ -308,22 +313,20 @@ std::string LocationForm::GetLocationName() {
 
 Picture24 LocationForm::LoadPicture(const ResourceModule& module, int id, const char* what) {
     std::string error;
-    const auto dib = module.LoadBitmap(static_cast<std::uint32_t>(id), &error);
+    const auto dib = module.LoadBitmapLayout(static_cast<std::uint32_t>(id), &error);
     if (!dib)
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) +
                             ") can't be loaded: " + error);
-    if (dib->pixels.size() != PixelCount(*dib))
-        throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) + ") is damaged");
     return Picture24FromDib(*dib);
 }
 
 MaskPicture LocationForm::LoadMask(const ResourceModule& module, int id, const char* what) {
     std::string error;
-    const auto dib = module.LoadBitmap(static_cast<std::uint32_t>(id), &error);
+    const auto dib = module.LoadBitmapLayout(static_cast<std::uint32_t>(id), &error);
     if (!dib)
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) +
                             ") can't be loaded: " + error);
-    if (dib->palette.empty() || dib->indices.size() != PixelCount(*dib)) {
+    if (dib->palette.empty()) {
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) +
                             ") is not a paletted bitmap");
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/EngineForms.h"
@@ -27,6 +28,7 @@
 namespace pallow {
 
 class ResourceModule;
+class StringSource;
 
 // The puppets of seats 2..4 as the scene draws them (the puppet form implements it). While none
 // is set the table has no puppets.
@@ -224,6 +226,9 @@ class LocationForm final : public TfrmLocation {
     MenuModel View1;
     std::string LocationFile;
     std::unique_ptr<ResourceModule> PlugInModule;
+    // The rectangles read so far from the module and the program strings they were read with.
+    std::unordered_map<std::int16_t, Rect> rects_;
+    const StringSource* rectSource_ = nullptr;
     LocationScene scene_;
     PuppetLayers* puppets_ = nullptr;
     PanelLayers* panels_ = nullptr;

@@ -53,14 +53,9 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-std::size_t PixelCount(const DibImage& dib) {
-    return static_cast<std::size_t>(dib.width > 0 ? dib.width : 0) *
-           static_cast<std::size_t>(dib.height > 0 ? dib.height : 0);
-}
-
-DibImage LoadDib(const ResourceModule& module, int id) {
+DibLayout LoadDib(const ResourceModule& module, int id) {
     std::string error;
-    auto dib = module.LoadBitmap(static_cast<std::uint32_t>(id), &error);
+    auto dib = module.LoadBitmapLayout(static_cast<std::uint32_t>(id), &error);
     if (!dib)
         throw LocationError("the program's panel bitmap " + std::to_string(id) +
                             " can't be loaded: " + error);
@@ -68,9 +63,8 @@ DibImage LoadDib(const ResourceModule& module, int id) {
 }
 
 Picture24 LoadPicture(const ResourceModule& module, int id) {
-    const DibImage dib = LoadDib(module, id);
-    Picture24 picture = Picture24FromDib(dib);
-    if (dib.pixels.size() != PixelCount(dib) || picture.IsEmpty())
+    Picture24 picture = Picture24FromDib(LoadDib(module, id));
+    if (picture.IsEmpty())
         throw LocationError("the program's panel bitmap " + std::to_string(id) + " is damaged");
     return picture;
 }

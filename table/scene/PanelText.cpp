@@ -8,7 +8,11 @@
 #include <QString>
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "table/scene/RecentCache.h"
 #include "table/windows/GuiApplication.h"
 #include "table/windows/ProgramFonts.h"
 
@@ -40,40 +44,65 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// A line's glyph coverage, one byte a pixel, its left edge `kPad` pixels before the text's.
+struct Coverage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> alpha;
+};
+// Room for glyphs that reach past their advance (italic overhangs, a bold face's edges).
+constexpr int kPad = 2;
+
+Coverage MakeCoverage(const QString& string, PanelFace face) {
+    const QFont& font = PanelFont(face);
+    const QFontMetrics metrics(font);
+    Coverage coverage;
+    coverage.width = metrics.horizontalAdvance(string) + 2 * kPad;
+    coverage.height = metrics.height();
+    if (string.isEmpty() || coverage.width <= 0 || coverage.height <= 0) return {};
+
+    QImage image(coverage.width, coverage.height, QImage::Format_Alpha8);
+    image.fill(0);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 0, 255));
+        painter.drawText(QPoint(kPad, metrics.ascent()), string);
+    }
+    const auto width = static_cast<std::size_t>(coverage.width);
+    coverage.alpha.resize(width * static_cast<std::size_t>(coverage.height));
+    for (int row = 0; row < coverage.height; ++row)
+        std::copy_n(image.constScanLine(row), width,
+                    coverage.alpha.data() + static_cast<std::size_t>(row) * width);
+    return coverage;
+}
+
+using TextKey = std::pair<std::string, PanelFace>;
+
 }  // namespace
 
 int PanelTextWidth(std::string_view text, PanelFace face) {
-    return QFontMetrics(PanelFont(face)).horizontalAdvance(ToQString(text));
+    static RecentCache<TextKey, int, 32> widths;
+    return widths.Get({std::string(text), face}, [&] {
+        return QFontMetrics(PanelFont(face)).horizontalAdvance(ToQString(text));
+    });
 }
 
 void DrawPanelText(LocationScene& scene, std::string_view text, int x, int y, Rgb color,
                    PanelFace face) {
-    const QFont& font = PanelFont(face);
-    const QFontMetrics metrics(font);
-    const QString string = ToQString(text);
-    // Room for glyphs that reach past their advance (italic overhangs, a bold face's edges).
-    const int pad = 2;
-    const int width = metrics.horizontalAdvance(string) + 2 * pad;
-    const int height = metrics.height();
-    if (string.isEmpty() || width <= 0 || height <= 0) return;
-
-    QImage coverage(width, height, QImage::Format_Alpha8);
-    coverage.fill(0);
-    {
-        QPainter painter(&coverage);
-        painter.setFont(font);
-        painter.setPen(QColor(0, 0, 0, 255));
-        painter.drawText(QPoint(pad, metrics.ascent()), string);
-    }
+    static RecentCache<TextKey, Coverage, 32> lines;
+    const Coverage& coverage =
+        lines.Get({std::string(text), face}, [&] { return MakeCoverage(ToQString(text), face); });
     Picture24& target = scene.BackBuffer;
     const Rect clip = scene.ClipBox();
-    const int left = x - pad;
-    for (int row = 0; row < height; ++row) {
+    const int left = x - kPad;
+    for (int row = 0; row < coverage.height; ++row) {
         const int ty = y + row;
         if (ty < clip.top || ty >= clip.bottom) continue;
-        const uchar* line = coverage.constScanLine(row);
+        const std::uint8_t* line =
+            coverage.alpha.data() + static_cast<std::size_t>(row) * coverage.width;
         std::uint8_t* out = target.Row(ty);
-        for (int column = 0; column < width; ++column) {
+        for (int column = 0; column < coverage.width; ++column) {
             const int tx = left + column;
             if (tx < clip.left || tx >= clip.right || line[column] == 0) continue;
             // Coverage a lays the colour on like a mask entry of opacity 255 - a.

@@ -11,11 +11,14 @@ Picture24::Picture24(int width, int height, Rgb fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
     if (width_ == 0 || height_ == 0) width_ = height_ = 0;
     bytes_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3);
-    for (std::size_t i = 0; i < bytes_.size(); i += 3) {
+    if (fill == Rgb{} || bytes_.empty()) return;  // resize made it black
+    // The first row pixel by pixel, then row after row copied from it.
+    for (std::size_t i = 0; i < Stride(); i += 3) {
         bytes_[i] = fill.blue;
         bytes_[i + 1] = fill.green;
         bytes_[i + 2] = fill.red;
     }
+    for (int y = 1; y < height_; ++y) std::memcpy(Row(y), Row(0), Stride());
 }
 
 Rgb Picture24::PixelAt(int x, int y) const {
@@ -39,10 +42,126 @@ MaskPicture::MaskPicture(int width, int height, std::uint8_t fill)
     palette_.fill(Rgb{255, 255, 255});
 }
 
+MaskPicture::MaskPicture(int width, int height, std::vector<std::uint8_t> indices,
+                         const std::array<Rgb, 256>& palette)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      indices_(std::move(indices)),
+      palette_(palette) {
+    if (width_ == 0 || height_ == 0 ||
+        indices_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
+        width_ = height_ = 0;
+        indices_.clear();
+    }
+}
+
 void MaskPicture::SetIndex(int x, int y, std::uint8_t index) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     indices_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
              static_cast<std::size_t>(x)] = index;
+    Changed();
+}
+
+void MaskPicture::SetPaletteEntry(std::size_t index, Rgb color) {
+    if (index >= palette_.size()) return;
+    palette_[index] = color;
+    Changed();
+}
+
+namespace {
+
+enum class PixelKind : std::uint8_t { kKeep, kCopy, kBlend };
+
+// Opaque or transparent runs this short between edge pixels are blended with them: a span costs
+// more to start than a few pixels cost to blend.
+constexpr int kShortestSpan = 8;
+
+struct Run {
+    int start;
+    int end;
+    PixelKind kind;
+};
+
+MaskSpans MakeSpans(const std::vector<std::uint8_t>& indices, int width, int height,
+                    const std::array<PixelKind, 256>& kindOf, const std::array<Rgb, 256>& palette) {
+    MaskSpans made;
+    made.rowStart.reserve(static_cast<std::size_t>(height) + 1);
+    std::vector<Run> runs;
+    const std::uint8_t* index = indices.data();
+    for (int y = 0; y < height; ++y, index += width) {
+        made.rowStart.push_back(static_cast<std::uint32_t>(made.spans.size()));
+        // The row's runs of one kind, then short runs next to blended ones blended too.
+        runs.clear();
+        for (int x = 0; x < width;) {
+            const PixelKind kind = kindOf[index[x]];
+            int end = x + 1;
+            while (end < width && kindOf[index[end]] == kind) ++end;
+            runs.push_back({x, end, kind});
+            x = end;
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (runs[i].kind == PixelKind::kBlend || runs[i].end - runs[i].start >= kShortestSpan)
+                continue;
+            const bool blendBefore = i > 0 && runs[i - 1].kind == PixelKind::kBlend;
+            const bool blendAfter = i + 1 < runs.size() && runs[i + 1].kind == PixelKind::kBlend;
+            // A short opaque run touching an edge, or a short gap between two edges.
+            if (runs[i].kind == PixelKind::kCopy ? (blendBefore || blendAfter)
+                                                 : (blendBefore && blendAfter))
+                runs[i].kind = PixelKind::kBlend;
+        }
+        for (std::size_t i = 0; i < runs.size();) {
+            const PixelKind kind = runs[i].kind;
+            const int start = runs[i].start;
+            int end = runs[i].end;
+            for (++i; i < runs.size() && runs[i].kind == kind; ++i) end = runs[i].end;
+            if (kind == PixelKind::kKeep) continue;
+            MaskSpan span{start, end - start, -1};
+            if (kind == PixelKind::kBlend) {
+                span.opacity = static_cast<std::int32_t>(made.opacity.size());
+                for (int x = start; x < end; ++x) {
+                    // Entry 255 (and white) keeps the target; it has no opacities of its own.
+                    const Rgb p = index[x] == 255 ? Rgb{255, 255, 255} : palette[index[x]];
+                    made.opacity.insert(made.opacity.end(), {p.blue, p.green, p.red});
+                }
+            }
+            made.spans.push_back(span);
+        }
+    }
+    made.rowStart.push_back(static_cast<std::uint32_t>(made.spans.size()));
+    return made;
+}
+
+}  // namespace
+
+const MaskSpans& MaskPicture::Spans(bool usePalette) const {
+    std::shared_ptr<const MaskSpans>& spans = spans_[usePalette ? 1 : 0];
+    if (!spans) {
+        std::array<PixelKind, 256> kindOf;
+        kindOf.fill(PixelKind::kKeep);
+        if (usePalette) {
+            // Opacity 0 in every channel gives the source exactly, 255 the target.
+            for (std::size_t i = 0; i < gMaskPalette.size(); ++i) {
+                const Rgb& p = palette_[i];
+                kindOf[i] = p == Rgb{}                ? PixelKind::kCopy
+                            : p == Rgb{255, 255, 255} ? PixelKind::kKeep
+                                                      : PixelKind::kBlend;
+            }
+        } else {
+            kindOf[0] = PixelKind::kCopy;
+        }
+        spans = std::make_shared<const MaskSpans>(
+            MakeSpans(indices_, width_, height_, kindOf, palette_));
+    }
+    return *spans;
+}
+
+void BlendBytes(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* opacity,
+                std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t p = opacity[i];
+        const auto x = static_cast<std::uint16_t>(target[i] * p + source[i] * (255 - p));
+        target[i] = static_cast<std::uint8_t>((x + 1 + (x >> 8)) >> 8);
+    }
 }
 
 void CopyPictureRect(const Picture24& source, Picture24& destination, const Rect& d, const Rect& s,
@@ -87,33 +206,47 @@ void CompositeSprite(Picture24& target, const Rect& clip, const Picture24& sheet
     area = IntersectRects(area, box);
     if (area.IsEmpty() || source.IsEmpty()) return;
 
+    const MaskSpans& spans = mask.Spans(usePalette);
+    const int left = area.left - dx;  // the columns of the mask and the sheet drawn
+    const int right = area.right - dx;
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int y = ty - dy;
         const std::uint8_t* from = sheet.Row(y);
         std::uint8_t* to = target.Row(ty);
-        for (int tx = area.left; tx < area.right; ++tx) {
-            const int x = tx - dx;
-            const std::uint8_t m = mask.IndexAt(x, y);
-            const std::uint8_t* sp = from + static_cast<std::size_t>(x) * 3;
-            std::uint8_t* tp = to + static_cast<std::size_t>(tx) * 3;
-            if (!usePalette) {
-                if (m == 0) std::memcpy(tp, sp, 3);
-                continue;
+        for (std::uint32_t k = spans.rowStart[y]; k < spans.rowStart[y + 1]; ++k) {
+            const MaskSpan& span = spans.spans[k];
+            if (span.start >= right) break;
+            const int start = std::max(span.start, left);
+            const int end = std::min(span.start + span.length, right);
+            if (start >= end) continue;
+            std::uint8_t* out = to + static_cast<std::size_t>(start + dx) * 3;
+            const std::uint8_t* in = from + static_cast<std::size_t>(start) * 3;
+            const auto bytes = static_cast<std::size_t>(end - start) * 3;
+            if (span.opacity < 0) {
+                std::memmove(out, in, bytes);
+            } else {
+                BlendBytes(out, in,
+                           spans.opacity.data() + span.opacity +
+                               static_cast<std::size_t>(start - span.start) * 3,
+                           bytes);
             }
-            if (m == 255) continue;
-            const MaskPaletteEntry& p = gMaskPalette[m];
-            tp[0] = BlendChannel(tp[0], sp[0], p.blue);
-            tp[1] = BlendChannel(tp[1], sp[1], p.green);
-            tp[2] = BlendChannel(tp[2], sp[2], p.red);
         }
     }
 }
 
 void FillRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color) {
     const Rect area = IntersectRects(IntersectRects(r, clip), target.Bounds());
-    for (int y = area.top; y < area.bottom; ++y) {
-        for (int x = area.left; x < area.right; ++x) target.SetPixel(x, y, color);
+    if (area.IsEmpty()) return;
+    const std::size_t left = static_cast<std::size_t>(area.left) * 3;
+    const std::size_t bytes = static_cast<std::size_t>(area.Width()) * 3;
+    std::uint8_t* first = target.Row(area.top) + left;
+    for (std::size_t i = 0; i < bytes; i += 3) {
+        first[i] = color.blue;
+        first[i + 1] = color.green;
+        first[i + 2] = color.red;
     }
+    for (int y = area.top + 1; y < area.bottom; ++y)
+        std::memcpy(target.Row(y) + left, first, bytes);
 }
 
 void FrameRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color) {

@@ -7,7 +7,9 @@
 // Rectangles are in pixels of the background.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,12 +65,33 @@ class Picture24 {
     std::vector<std::uint8_t> bytes_;
 };
 
+// A row of a mask as the compositor reads it: spans of pixels copied from the sheet as they are,
+// and spans blended pixel by pixel with the opacities of their mask entries; the pixels between
+// spans keep the target. A blended span may take in a few opaque or transparent pixels between
+// edge pixels (opacity 0 and 255 blend to the source and the target exactly), so that a row is
+// a few long spans rather than many short ones.
+struct MaskSpan {
+    std::int32_t start = 0;
+    std::int32_t length = 0;
+    // For a blended span: where its opacities start in MaskSpans::opacity (three per pixel, in
+    // the pixels' byte order blue, green, red); -1 for a copied span.
+    std::int32_t opacity = -1;
+};
+struct MaskSpans {
+    std::vector<MaskSpan> spans;          // row by row, left to right
+    std::vector<std::uint32_t> rowStart;  // the first span of each row, and the end
+    std::vector<std::uint8_t> opacity;
+};
+
 // An 8-bit mask with its palette. Palette entries a bitmap does not define are white, so an
 // index without a colour leaves the target as it is.
 class MaskPicture {
   public:
     MaskPicture() = default;
     MaskPicture(int width, int height, std::uint8_t fill = 255);
+    // Indices row by row (width * height of them, else the mask is empty) and a palette.
+    MaskPicture(int width, int height, std::vector<std::uint8_t> indices,
+                const std::array<Rgb, 256>& palette);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -79,14 +102,23 @@ class MaskPicture {
                         static_cast<std::size_t>(x)];
     }
     void SetIndex(int x, int y, std::uint8_t index);
-    std::array<Rgb, 256>& Palette() { return palette_; }
     const std::array<Rgb, 256>& Palette() const { return palette_; }
+    void SetPaletteEntry(std::size_t index, Rgb color);
+
+    // The spans of the mask read with its palette's opacities (`usePalette`: index 255 and
+    // white entries transparent, black entries opaque, the others blended), or with index 0
+    // opaque and every other index transparent. Made on first use after a change.
+    const MaskSpans& Spans(bool usePalette) const;
 
   private:
+    void Changed() { spans_ = {}; }
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> indices_;
     std::array<Rgb, 256> palette_{};
+    // Shared by copies of the mask: spans never change once made.
+    mutable std::array<std::shared_ptr<const MaskSpans>, 2> spans_;
 };
 
 // The compositor's opacity table: entries 0..254 of the last mask palette it read (entry 255
@@ -107,6 +139,12 @@ constexpr std::uint8_t BlendChannel(std::uint8_t target, std::uint8_t source, st
     const int quotient = numerator >= 0 ? numerator / 255 : -((-numerator + 254) / 255);
     return static_cast<std::uint8_t>(static_cast<int>(target) + quotient);
 }
+
+// BlendChannel over `count` bytes at once, each with its own opacity. The same value as
+// (target * p + source * (255 - p)) / 255, which never leaves 16 bits, with the division done
+// by shifts: a loop the compiler turns into vector instructions.
+void BlendBytes(std::uint8_t* target, const std::uint8_t* source, const std::uint8_t* opacity,
+                std::size_t count);
 
 // Copies source rectangle s (its size) to the top-left of d in destination, inside clip. Parts of
 // either rectangle outside its picture are left out.
@@ -138,6 +176,17 @@ class ScenePresenter {
     virtual int ClientWidth() const = 0;
     // The first scene load after start-up sizes the window to the background.
     virtual void SetClientWidth(int width) = 0;
+};
+
+// The presenter of a scene no window shows (tools, benchmarks): it only keeps the width.
+class HeadlessPresenter final : public ScenePresenter {
+  public:
+    void PresentSceneRect(const Picture24&, const Rect&) override {}
+    int ClientWidth() const override { return width_; }
+    void SetClientWidth(int width) override { width_ = width; }
+
+  private:
+    int width_ = 0;
 };
 
 // The clip region of the back buffer: a rectangle, or none (the whole back buffer).

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QString>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
+#include "table/scene/RecentCache.h"
 #include "table/windows/GuiApplication.h"
 #include "table/windows/ProgramFonts.h"
 
@@ -34,14 +37,19 @@ const QFont& StatusFont() {
 }  // namespace
 
 int StatusTextWidth(std::string_view text) {
-    const QFontMetrics metrics(StatusFont());
-    return metrics.horizontalAdvance(
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    static RecentCache<std::string, int, 16> widths;
+    return widths.Get(std::string(text), [&] {
+        const QFontMetrics metrics(StatusFont());
+        return metrics.horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    });
 }
 
 int StatusTextHeight() { return QFontMetrics(StatusFont()).height(); }
 
-Picture24 RenderStatusText(std::string_view text, Rgb background) {
+namespace {
+
+Picture24 Render(std::string_view text, Rgb background) {
     const QFont& font = StatusFont();
     const QFontMetrics metrics(font);
     const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -60,14 +68,23 @@ Picture24 RenderStatusText(std::string_view text, Rgb background) {
     Picture24 picture(width, height);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            picture.SetPixel(x, y,
-                             Rgb{static_cast<std::uint8_t>(qRed(line[x])),
-                                 static_cast<std::uint8_t>(qGreen(line[x])),
-                                 static_cast<std::uint8_t>(qBlue(line[x]))});
+        std::uint8_t* out = picture.Row(y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = static_cast<std::uint8_t>(qBlue(line[x]));
+            out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+            out[2] = static_cast<std::uint8_t>(qRed(line[x]));
         }
     }
     return picture;
+}
+
+}  // namespace
+
+Picture24 RenderStatusText(std::string_view text, Rgb background) {
+    using Key = std::tuple<std::string, std::uint8_t, std::uint8_t, std::uint8_t>;
+    static RecentCache<Key, Picture24, 8> lines;
+    const Key key{std::string(text), background.red, background.green, background.blue};
+    return lines.Get(key, [&] { return Render(text, background); });
 }
 
 }  // namespace pallow

@@ -37,17 +37,6 @@ constexpr int kStepsBeforeClickThrough = 10;
 // Steps of the game over's show before the player clicks through it: its banner has come up.
 constexpr int kGameOverWatchSteps = 40;
 
-// The window the table would be shown in: it only keeps the width.
-class HeadlessWindow final : public ScenePresenter {
-  public:
-    void PresentSceneRect(const Picture24&, const Rect&) override {}
-    int ClientWidth() const override { return width_; }
-    void SetClientWidth(int width) override { width_ = width; }
-
-  private:
-    int width_ = 0;
-};
-
 // Nobody reads the boxes: each is answered with OK, its text kept on the standard error.
 class OkMessageBoxes final : public MessageBoxes {
   public:
@@ -103,7 +92,7 @@ class HeadlessTable {
     HeadlessTable(const HeadlessTable&) = delete;
     HeadlessTable& operator=(const HeadlessTable&) = delete;
 
-    HeadlessWindow window;
+    HeadlessPresenter window;
     LocationForm location;
     PlayersForm players;
     MorwickLocationForm panels;

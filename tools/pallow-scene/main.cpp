@@ -49,17 +49,6 @@ int Usage() {
     return 2;
 }
 
-// The window the scene would be shown in: it only keeps the width.
-class SceneWindow : public ScenePresenter {
-  public:
-    void PresentSceneRect(const Picture24&, const Rect&) override {}
-    int ClientWidth() const override { return width_; }
-    void SetClientWidth(int width) override { width_ = width; }
-
-  private:
-    int width_ = 0;
-};
-
 // The three other seats lead a trick of their first cards; the local seat is still to play.
 void PlayPartOfATrick() {
     Trick& trick = gTricks[0];
@@ -269,7 +258,7 @@ int main(int argc, char** argv) {
     if (!moment.empty()) SetProgramStrings(&ProgramResources());
 
     const std::filesystem::path file = std::filesystem::absolute(location);
-    SceneWindow window;
+    HeadlessPresenter window;
     LocationForm form(file.parent_path());
     form.SetPresenter(&window);
     PlayersForm players(PuppetFolders(file.parent_path(), file.parent_path() / "cache"));

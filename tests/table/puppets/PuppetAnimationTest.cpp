@@ -68,7 +68,7 @@ LocationSource AnimatedPuppet() {
         auto layer = [&](int id, int w, int h, Rgb colour) {
             s.bitmaps[id + offset] = Picture24(w, h, colour);
             MaskPicture mask(w, h, 0);
-            mask.Palette()[0] = Rgb{0, 0, 0};
+            mask.SetPaletteEntry(0, Rgb{0, 0, 0});
             s.masks[id + 1 + offset] = mask;
         };
         layer(5000, 40, 40, Colour(kBaseLayer, seat));

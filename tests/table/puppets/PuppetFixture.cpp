@@ -23,7 +23,7 @@ LocationSource PuppetPlugInSource(const std::string& shortName, const std::strin
                 Picture24(LayerWidth(id, offset), LayerHeight(offset), LayerColour(id, offset));
             MaskPicture mask(LayerWidth(id, offset), LayerHeight(offset), 3);
             const auto grey = static_cast<std::uint8_t>(40 + offset);
-            mask.Palette()[3] = Rgb{grey, grey, grey};
+            mask.SetPaletteEntry(3, Rgb{grey, grey, grey});
             source.masks[id + 1 + offset] = mask;
         }
     }

@@ -190,8 +190,8 @@ LocationSource TableLocation() {
 
     Picture24 sheet(200, 100, Rgb{255, 0, 255});
     MaskPicture mask(200, 100, 255);
-    mask.Palette()[0] = Rgb{0, 0, 0};
-    mask.Palette()[1] = Rgb{128, 128, 128};
+    mask.SetPaletteEntry(0, Rgb{0, 0, 0});
+    mask.SetPaletteEntry(1, Rgb{128, 128, 128});
     auto sprite = [&](int id, int x, int y, int w, int h, Rgb color, std::uint8_t index = 0) {
         if (id != 0) s.SetSprite(id, x, y, w, h);
         for (int yy = y; yy < y + h; ++yy) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "table/scene/DibPictures.h"
+#include "table/scene/LocationFixture.h"
 #include "table/scene/LocationRect.h"
 #include "table/scene/Scene.h"
 
@@ -14,7 +19,7 @@ struct Sprite {
 };
 Sprite SolidSprite(int width, int height, Rgb source, std::uint8_t index, Rgb opacity) {
     Sprite s{Picture24(width, height, source), MaskPicture(width, height, index)};
-    s.mask.Palette()[index] = opacity;
+    s.mask.SetPaletteEntry(index, opacity);
     return s;
 }
 
@@ -46,12 +51,153 @@ TEST(BlendTest, PaletteValuesGiveOpacityPerChannel) {
             }
 }
 
+TEST(BlendTest, BlendingBytesAtOnceGivesEveryChannelsValue) {
+    // Every target, source and opacity.
+    std::vector<std::uint8_t> target(65536), source(65536), opacity(65536);
+    for (int t = 0; t < 256; ++t) {
+        for (int i = 0; i < 65536; ++i) {
+            target[i] = static_cast<std::uint8_t>(t);
+            source[i] = static_cast<std::uint8_t>(i >> 8);
+            opacity[i] = static_cast<std::uint8_t>(i);
+        }
+        BlendBytes(target.data(), source.data(), opacity.data(), target.size());
+        for (int i = 0; i < 65536; ++i)
+            ASSERT_EQ(target[i], BlendChannel(t, source[i], opacity[i]))
+                << t << " " << int(source[i]) << " " << int(opacity[i]);
+    }
+}
+
+// The compositor's rule written pixel by pixel, as the masks and palettes define it.
+void CompositeEachPixel(Picture24& target, const Rect& clip, const Picture24& sheet,
+                        const MaskPicture& mask, bool usePalette, const Rect& d, const Rect& s) {
+    if (s.Width() > sheet.Width() || s.Width() > mask.Width()) return;
+    if (s.Height() > sheet.Height() || s.Height() > mask.Height()) return;
+    for (int y = s.top; y < s.bottom; ++y) {
+        for (int x = s.left; x < s.right; ++x) {
+            const int tx = d.left + x - s.left, ty = d.top + y - s.top;
+            if (x < 0 || y < 0 || x >= sheet.Width() || y >= sheet.Height() || x >= mask.Width() ||
+                y >= mask.Height() || !clip.Contains(tx, ty) || !target.Bounds().Contains(tx, ty))
+                continue;
+            const std::uint8_t m = mask.IndexAt(x, y);
+            const Rgb from = sheet.PixelAt(x, y);
+            if (!usePalette) {
+                if (m == 0) target.SetPixel(tx, ty, from);
+                continue;
+            }
+            if (m == 255) continue;
+            const Rgb p = mask.Palette()[m];
+            const Rgb to = target.PixelAt(tx, ty);
+            target.SetPixel(tx, ty,
+                            Rgb{BlendChannel(to.red, from.red, p.red),
+                                BlendChannel(to.green, from.green, p.green),
+                                BlendChannel(to.blue, from.blue, p.blue)});
+        }
+    }
+}
+
+TEST(CompositeTest, SpansGiveThePixelByPixelResultForAnyMaskClipAndPlace) {
+    std::mt19937 random(11);
+    const auto any = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int w = any(1, 40), h = any(1, 12);
+        Picture24 sheet(w, h);
+        MaskPicture mask(w, h, 0);
+        // Opaque, transparent and edge entries, in runs of every length.
+        for (int i = 0; i < 255; ++i) {
+            const int kind = i % 4;
+            const auto level = static_cast<std::uint8_t>(any(1, 254));
+            mask.SetPaletteEntry(static_cast<std::size_t>(i), kind == 0   ? Rgb{}
+                                                              : kind == 1 ? Rgb{255, 255, 255}
+                                                              : kind == 2 ? Rgb{level, level, level}
+                                                                          : Rgb{level, 0, 255});
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w;) {
+                const int run = any(1, 12);
+                const int index = any(0, 12) == 0 ? 255 : any(0, 254);
+                for (int k = 0; k < run && x < w; ++k, ++x) {
+                    mask.SetIndex(x, y, static_cast<std::uint8_t>(index));
+                    sheet.SetPixel(x, y,
+                                   Rgb{std::uint8_t(any(0, 255)), std::uint8_t(any(0, 255)),
+                                       std::uint8_t(any(0, 255))});
+                }
+            }
+        }
+        const bool usePalette = any(0, 3) != 0;
+        Picture24 target(any(1, 50), any(1, 16));
+        for (int y = 0; y < target.Height(); ++y)
+            for (int x = 0; x < target.Width(); ++x)
+                target.SetPixel(x, y, Rgb{std::uint8_t(x * 5), std::uint8_t(y * 9), 77});
+        const Rect s{any(-3, w), any(-3, h), 0, 0};
+        const Rect source{s.left, s.top, s.left + any(0, w), s.top + any(0, h)};
+        const Rect d{any(-10, 40), any(-6, 14), 0, 0};
+        const Rect clip{any(-5, 30), any(-5, 10), any(0, 60), any(0, 20)};
+
+        Picture24 expected = target;
+        CompositeEachPixel(expected, clip, sheet, mask, usePalette, d, source);
+        CompositeSprite(target, clip, sheet, mask, usePalette, d, source);
+        ASSERT_EQ(target, expected);
+
+        // A mask changed after it was drawn is drawn as it is now.
+        mask.SetIndex(any(0, w - 1), any(0, h - 1), 0);
+        mask.SetPaletteEntry(static_cast<std::size_t>(any(0, 254)), Rgb{9, 200, 255});
+        CompositeEachPixel(expected, clip, sheet, mask, usePalette, d, source);
+        CompositeSprite(target, clip, sheet, mask, usePalette, d, source);
+        ASSERT_EQ(target, expected);
+    }
+}
+
+TEST(DibPicturesTest, BitmapRowsReadStraightGiveTheDecodedPictures) {
+    Picture24 picture(7, 3);
+    MaskPicture mask(7, 3, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+            picture.SetPixel(x, y, Rgb{std::uint8_t(40 * x), std::uint8_t(70 * y), 9});
+            mask.SetIndex(x, y, static_cast<std::uint8_t>(x + 3 * y));
+        }
+    for (std::size_t i = 0; i < 20; ++i)
+        mask.SetPaletteEntry(i, Rgb{std::uint8_t(i * 12), 0, std::uint8_t(255 - i)});
+    const auto dibOf = [](const std::vector<std::uint8_t>& file) {
+        return std::vector<std::uint8_t>(file.begin() + 14, file.end());  // no file header
+    };
+    const auto colour = dibOf(testing::EncodeBmp24(picture));
+    const auto paletted = dibOf(testing::EncodeBmp8(mask, 16));  // entries 16.. are white
+    std::string error;
+    const auto colourLayout = ReadDibLayout(colour, error);
+    const auto palettedLayout = ReadDibLayout(paletted, error);
+    ASSERT_TRUE(colourLayout && palettedLayout) << error;
+    const auto colourImage = ParseDib(colour, error);
+    const auto palettedImage = ParseDib(paletted, error);
+    ASSERT_TRUE(colourImage && palettedImage) << error;
+
+    EXPECT_EQ(Picture24FromDib(*colourLayout), picture);
+    EXPECT_EQ(Picture24FromDib(*palettedLayout), Picture24FromDib(*palettedImage));
+    for (const auto& [fromLayout, fromImage] :
+         {std::pair{MaskFromDib(*palettedLayout), MaskFromDib(*palettedImage)},
+          std::pair{MaskFromDib(*colourLayout), MaskFromDib(*colourImage)}}) {
+        ASSERT_EQ(fromLayout.Width(), fromImage.Width());
+        ASSERT_EQ(fromLayout.Height(), fromImage.Height());
+        EXPECT_EQ(fromLayout.Palette(), fromImage.Palette());
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(fromLayout.IndexAt(x, y), fromImage.IndexAt(x, y));
+    }
+    EXPECT_EQ(MaskFromDib(*palettedLayout).IndexAt(6, 2), 12);
+    EXPECT_EQ(MaskFromDib(*palettedLayout).Palette()[15], (Rgb{180, 0, 240}));
+    EXPECT_EQ(MaskFromDib(*palettedLayout).Palette()[16], (Rgb{255, 255, 255}));
+    // A colour bitmap as a mask is its grey levels.
+    EXPECT_EQ(MaskFromDib(*colourLayout).IndexAt(3, 1), MaskFromPicture(picture).IndexAt(3, 1));
+}
+
 TEST(CompositeTest, MaskAndPaletteDecideEachChannel) {
     Picture24 target(4, 1, Rgb{0, 100, 255});
     // A tinting palette entry: red fully opaque, green half, blue invisible.
     Sprite s = SolidSprite(4, 1, Rgb{255, 255, 255}, 7, Rgb{0, 128, 255});
     s.mask.SetIndex(3, 0, 255);
-    s.mask.Palette()[255] = Rgb{0, 0, 0};  // even a black entry 255 stays transparent
+    s.mask.SetPaletteEntry(255, Rgb{0, 0, 0});  // even a black entry 255 stays transparent
     CompositeSprite(target, target.Bounds(), s.sheet, s.mask, true, {0, 0, 4, 1}, {0, 0, 4, 1});
     EXPECT_EQ(target.PixelAt(0, 0), (Rgb{255, 177, 255}));  // green 100 + 155 * 127 / 255
     EXPECT_EQ(target.PixelAt(3, 0), (Rgb{0, 100, 255}));
@@ -71,7 +217,7 @@ TEST(CompositeTest, WithoutPaletteOnlyMaskZeroCopies) {
 TEST(CompositeTest, SourceRowsAndColumnsMapOntoTheDestination) {
     Picture24 sheet(6, 4);
     MaskPicture mask(6, 4, 0);
-    mask.Palette()[0] = {};
+    mask.SetPaletteEntry(0, {});
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) sheet.SetPixel(x, y, Rgb{std::uint8_t(x), std::uint8_t(y), 7});
     Picture24 target(10, 10);
@@ -95,7 +241,7 @@ TEST(CompositeTest, SourcesTooLargeDrawNothingAndNothingOutsideIsTouched) {
 
     // A mask narrower than the sheet bounds the sprite the same way.
     MaskPicture narrow(3, 3, 0);
-    narrow.Palette()[0] = {};
+    narrow.SetPaletteEntry(0, {});
     CompositeSprite(target, target.Bounds(), s.sheet, narrow, true, {0, 0, 0, 0}, {0, 0, 4, 3});
     EXPECT_EQ(target, blank);
 
@@ -178,7 +324,7 @@ TEST(ClipStackTest, SpritesAreDrawnOnlyInsideTheClip) {
     scene.BackBuffer = Picture24(6, 6);
     scene.SpriteSheet = Picture24(4, 4, Rgb{50, 60, 70});
     scene.SpriteMask = MaskPicture(4, 4, 0);
-    scene.SpriteMask.Palette()[0] = {};
+    scene.SpriteMask.SetPaletteEntry(0, {});
     const ClipRegion saved = scene.PushClipRect({2, 2, 4, 10});
     scene.CompositeLocationSprite({1, 1, 0, 0}, {0, 0, 4, 4});
     scene.PopClipRect(saved);
