@@ -1,5 +1,6 @@
-// The round trip of a small message on loopback: between two joiners through the host, between a
-// joiner and the host's program, and, for scale, a plain TCP echo of the same size.
+// The round trip of a small message on loopback, over TLS as every connection is: between two
+// joiners through the host, between a joiner and the host's program, to everybody with and without
+// a player that has stopped reading, and, for scale, a plain TCP echo of the same size.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -38,27 +39,36 @@ std::vector<std::uint8_t> Message(std::int32_t what, NSpPlayerID to) {
 }
 
 struct Machine {
-    Machine() { ns.NSpInitialize(0, 0, 0, 0x4D4F5257, 0); }
+    explicit Machine(std::uint32_t queueElements = 0) {
+        ns.NSpInitialize(0, 0, queueElements, 0x4D4F5257, 0);
+    }
     NetSprocket ns;
     NSpGameReference game = nullptr;
 };
 
-// A host and two joiners; `echo` answers every ping it gets with a pong to its sender.
+// A host and two joiners (and, when asked, a third whose program never takes a message);
+// `echo` answers every ping it gets with a pong to its sender.
 struct Table {
-    Table() {
+    explicit Table(bool stalledReader = false) {
         NSpProtocolListReference list = nullptr;
         NSpProtocolList_New(NSpProtocol_CreateIP(0, 0, 0), &list);
         host.ns.NSpGame_Host(&host.game, list, 4, MakeStr31("Bench"), MakeStr31(""),
                              MakeStr31("Host"), 0, kNSpClientServer, 0);
         NSpProtocolList_Dispose(list);
         const std::string port = std::to_string(host.ns.HostPort(host.game));
-        for (Machine* m : {&a, &b}) {
+        std::vector<Machine*> joiners{&a, &b};
+        if (stalledReader) joiners.push_back(&stalled);
+        for (Machine* m : joiners) {
             NSpAddressReference address = NSpCreateIPAddressReference("127.0.0.1", port.c_str());
             m->ns.NSpGame_Join(&m->game, address, MakeStr31("Bench"), MakeStr31(""), 0, {}, 0);
             NSpReleaseAddressReference(address);
             WaitForJoined(*m);  // its own arrival
         }
         WaitForJoined(a);  // b's arrival
+        if (stalledReader) {
+            WaitForJoined(a);
+            WaitForJoined(b);
+        }
     }
 
     static void WaitForJoined(Machine& m) {
@@ -69,7 +79,7 @@ struct Table {
     ~Table() { Stop(); }
 
     void Echo(Machine& echo) {
-        echoing = std::thread([this, &echo] {
+        threads.emplace_back([this, &echo] {
             while (running) {
                 NSpMessagePtr message = echo.ns.WaitMessage(echo.game, 50ms);
                 if (message && message->What() == kPing) {
@@ -79,14 +89,22 @@ struct Table {
             }
         });
     }
+    // Takes and forgets what reaches the machine.
+    void Drain(Machine& m) {
+        threads.emplace_back([this, &m] {
+            while (running) m.ns.WaitMessage(m.game, 50ms);
+        });
+    }
     void Stop() {
         running = false;
-        if (echoing.joinable()) echoing.join();
+        for (std::thread& t : threads) t.join();
+        threads.clear();
     }
 
     Machine host, a, b;
+    Machine stalled{16};
     std::atomic<bool> running{true};
-    std::thread echoing;
+    std::vector<std::thread> threads;
 };
 
 void RoundTrip(benchmark::State& state, Machine& sender, NSpPlayerID to) {
@@ -94,7 +112,8 @@ void RoundTrip(benchmark::State& state, Machine& sender, NSpPlayerID to) {
     for (auto _ : state) {
         sender.ns.NSpMessage_Send(sender.game, ping, kNSpSendFlag_Registered);
         NSpMessagePtr pong = sender.ns.WaitMessage(sender.game, 5s);
-        if (!pong || pong->What() != kPong) {
+        while (pong && pong->What() != kPong) pong = sender.ns.WaitMessage(sender.game, 5s);
+        if (!pong) {
             state.SkipWithError("no answer");
             break;
         }
@@ -114,6 +133,23 @@ void BM_JoinerToTheHostsProgram(benchmark::State& state) {
     RoundTrip(state, table.a, kNSpHostID);
 }
 BENCHMARK(BM_JoinerToTheHostsProgram)->UseRealTime();
+
+// A ping to everybody, answered by one joiner; the host's program takes its copies.
+void ToAll(benchmark::State& state, bool stalledReader) {
+    Table table(stalledReader);
+    table.Echo(table.b);
+    table.Drain(table.host);
+    RoundTrip(state, table.a, kNSpAllPlayers);
+    const NetSprocket::Counters counters = table.host.ns.GetCounters();
+    state.counters["dropped"] = static_cast<double>(counters.slowReadersDropped);
+}
+
+void BM_JoinerToAllThroughTheHost(benchmark::State& state) { ToAll(state, false); }
+BENCHMARK(BM_JoinerToAllThroughTheHost)->UseRealTime();
+
+// The same with a third joiner whose program takes nothing: it must hold back no one.
+void BM_JoinerToAllWithAStalledReader(benchmark::State& state) { ToAll(state, true); }
+BENCHMARK(BM_JoinerToAllWithAStalledReader)->UseRealTime();
 
 // A blocking echo server on one thread, a blocking client on the benchmark's.
 void BM_PlainTcpEcho(benchmark::State& state) {

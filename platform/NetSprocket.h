@@ -86,9 +86,12 @@ constexpr NSpTopology kNSpClientServer = 1;
 constexpr NSpFlags kNSpGameFlag_DontAdvertise = 0x00000001;
 constexpr NSpFlags kNSpGameFlag_ForceTerminateGame = 0x00000002;
 
-constexpr NSpFlags kNSpSendFlag_SelfSend = 0x00000002;    // the sender gets its own copy too
-constexpr NSpFlags kNSpSendFlag_Normal = 0x00200000;      // (delivery is reliable either way)
-constexpr NSpFlags kNSpSendFlag_Registered = 0x00400000;  // reliable, in order
+constexpr NSpFlags kNSpSendFlag_SelfSend = 0x00000002;  // the sender gets its own copy too
+// Delivery is in order either way; a copy of a message sent without the registered flag may be
+// lost to a recipient that has stopped reading (the host counts it), where a registered one drops
+// that recipient instead.
+constexpr NSpFlags kNSpSendFlag_Normal = 0x00200000;
+constexpr NSpFlags kNSpSendFlag_Registered = 0x00400000;
 
 // The header size, the message cap and every system message's layout are in NetSprocketLayout.h.
 constexpr std::size_t kNSpMaxJoinDataSize = 1024;  // custom data of a join request
@@ -319,8 +322,9 @@ class NetSprocket {
     NetSprocket& operator=(const NetSprocket&) = delete;
 
     NumVersion NSpGetVersion() const;
-    // Once per instance; qElements bounds each game's queue of received messages (0 = 1024). The
-    // message and buffer sizes and the time-out are not used.
+    // Once per instance; qElements bounds each game's queue of received messages (0 = 1024):
+    // while it is full, nothing more is read from the wire. The message and buffer sizes and the
+    // time-out are not used.
     OSStatus NSpInitialize(std::uint32_t standardMessageSize, std::uint32_t bufferSize,
                            std::uint32_t qElements, NSpGameID gameID, std::uint32_t timeout);
     OSStatus NSpInstallJoinRequestHandler(NSpJoinRequestHandlerProcPtr handler, void* context);
@@ -335,9 +339,12 @@ class NetSprocket {
                           std::span<const std::uint8_t> password,
                           std::span<const std::uint8_t> playerName, NSpPlayerType playerType,
                           NSpTopology topology, NSpFlags flags);
-    // Connects to a host, waiting at most the connect time-out; fails at once when no connection
-    // can be made. Otherwise the game exists at once and the host's answer arrives as a message:
-    // kNSpJoinApproved, kNSpJoinDenied, kNSpError or kNSpGameTerminated. Not from a handler.
+    // Connects to a host and finishes TLS, waiting at most the connect time-out; fails
+    // (kNSpConnectFailedErr) when no connection can be made or the address's certificate check
+    // refuses the host. Otherwise the game exists at once and the host's answer arrives as a
+    // message: kNSpJoinApproved, kNSpJoinDenied, kNSpError (kNSpTimeOutErr when no answer comes
+    // in the handshake time-out and the longest refusal delay) or kNSpGameTerminated. Not from a
+    // handler.
     OSStatus NSpGame_Join(NSpGameReference* outGame, NSpAddressReference address,
                           std::span<const std::uint8_t> name,
                           std::span<const std::uint8_t> password, NSpPlayerType playerType,
@@ -347,9 +354,11 @@ class NetSprocket {
     OSStatus NSpGame_Dispose(NSpGameReference game, NSpFlags flags);
     OSStatus NSpGame_GetInfo(NSpGameReference game, NSpGameInfo* info);
 
-    // Sends the message in the buffer (header first, messageLen bytes). A message to all or to a
-    // group does not come back to its sender unless kNSpSendFlag_SelfSend is given; one addressed
-    // to the sender itself does. System message codes cannot be sent.
+    // Sends the message in the buffer (header first, messageLen bytes), written at once when
+    // nothing else waits on the connection. A message to all or to a group does not come back to
+    // its sender unless kNSpSendFlag_SelfSend is given; one addressed to the sender itself does.
+    // System message codes cannot be sent. On a joiner kNSpSendFailedErr also when its output to
+    // the host is full (nothing is queued beyond kMaxOutputBytes).
     OSStatus NSpMessage_Send(NSpGameReference game, std::span<const std::uint8_t> message,
                              NSpFlags flags);
     // The oldest queued message, or null when there is none.
