@@ -184,8 +184,16 @@ void SeatingModel::BuildHostList(int i) {
 void SeatingModel::ShowHost() {
     for (int i = 0; i < kSeatCount; ++i) {
         const Seat s = SeatOf(i);
-        keptSkill_[static_cast<std::size_t>(i)] = target_.skills ? target_.skills[s] : 0;
-        keptStyle_[static_cast<std::size_t>(i)] = target_.styles ? target_.styles[s] : 0;
+        const SeatOccupant& occupant = input_.seats[static_cast<std::size_t>(i)];
+        // A computer seated here shows its own skill and style, so OK without a change is no
+        // change; any other seat offers the stored ones.
+        const bool computer = occupant.kind == kSeatComputer;
+        keptSkill_[static_cast<std::size_t>(i)] = computer         ? occupant.info.skill
+                                                  : target_.skills ? target_.skills[s]
+                                                                   : 0;
+        keptStyle_[static_cast<std::size_t>(i)] = computer         ? occupant.info.style
+                                                  : target_.styles ? target_.styles[s]
+                                                                   : 0;
         controls_[static_cast<std::size_t>(i)] = SeatControls{};
         BuildHostList(i);
         controls_[static_cast<std::size_t>(i)].selected =
