@@ -1,11 +1,8 @@
 #pragma once
 // TRichEditRawRtf: the read-only rich text control of the About the Plugins window, which loads
-// RTF or plain text from a stream or a text. The RTF it reads is a small subset, written into
-// the document through a text cursor: paragraphs (\par), bold (\b), italic (\i), font size
-// (\fs), colour from the colour table (\cf) and Windows-1252 characters (\'hh). The font and
-// colour tables are read for their entries; every other control word is dropped, and groups of
-// other destinations ({\*...}, \info, \pict, \stylesheet, ...) are skipped whole. Nothing read is
-// ever taken as HTML or markup of any other kind.
+// RTF or plain text from a stream or a text. The RTF it reads is the small subset of
+// common/RtfSubset.h, written into the document through a text cursor as plain text runs and
+// paragraphs: nothing read is ever taken as HTML or markup of any other kind.
 
 #include <QTextEdit>
 #include <cstddef>
