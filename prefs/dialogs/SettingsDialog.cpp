@@ -229,6 +229,10 @@ void TfrmSettings::AllowApply(bool allow) {
     RefreshOkButton();
 }
 
+int TfrmSettings::SelectedPicture() const {
+    return mumkins_ != nullptr ? mumkins_->SelectedSlot() : -1;
+}
+
 void TfrmSettings::RefreshOkButton() {
     model_.controls.initials = initials_->text().toStdString();
     ok_->setEnabled(model_.OkEnabled());

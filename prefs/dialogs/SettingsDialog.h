@@ -47,6 +47,9 @@ class TfrmSettings final : public QDialog {
 
     // Whether OK may be used (a network joiner waits for the host's player list).
     void AllowApply(bool allow);
+    // The player's selected picture: the slot of the picture puppet's slots that holds it, -1
+    // for none. The slots own the picture; the dialog only shows it.
+    int SelectedPicture() const;
 
     // Shows the dialog modally on a page, centred on the screen; QDialog::Accepted after OK.
     int Execute(int page = kGeneralPage);

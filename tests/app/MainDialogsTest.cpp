@@ -417,6 +417,7 @@ TEST_F(MainDialogsTest, ClearThenSetRunsOnlyTheSet) {
     PallowProgram program(folder);
     Tfrmmain& main = Start(program);
     ASSERT_EQ(frmMumkins->SetPictureFromFile(old), 0);
+    EXPECT_EQ(program.Settings().SelectedPicture(), 0);
     program.Settings().SetPictureChooser([&] { return std::vector<std::string>{fresh}; });
     WhileOpen(
         program.Settings(), [&] { OpenPreferences(main); },
