@@ -367,8 +367,7 @@ void Tfrmmain::N11Click(int index) {
 
 void Tfrmmain::PickMP31Click() {
     if (frmSongs == nullptr) return;
-    const QString file = QFileDialog::getOpenFileName(
-        this, {}, {}, "MP3 File (*.mp3);;WAW File (*.wav);;MIDI File (*.mid)");
+    const QString file = QFileDialog::getOpenFileName(this, {}, {}, MusicFileDialogFilter());
     if (!file.isEmpty()) frmSongs->AddSong(file.toStdString());
 }
 

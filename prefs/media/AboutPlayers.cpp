@@ -46,8 +46,13 @@ TfrmAboutPlugins::TfrmAboutPlugins(AboutTextSources sources, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(Panel1);
     RE = new TRichEditRawRtf(Panel1);
+    // Its hint "RE" is never shown (hints are off), so it carries none.
     RE->setObjectName("RE");
-    RE->setToolTip("RE");
+    // The selection is hidden while the control has no focus.
+    QPalette palette = RE->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Base));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Text));
+    RE->setPalette(palette);
     auto* inner = new QVBoxLayout(Panel1);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(RE);

@@ -32,10 +32,13 @@ bool IsIntroMovieName(std::string name) {
            name.starts_with(kIntroPrefix) && name.ends_with(kIntroSuffix);
 }
 
-// The file dialog's filter in Qt's form: "MP3 File (*.mp3);;WAW File (*.wav);;...".
-QString QtFilter(std::string_view filter) {
+}  // namespace
+
+// "MP3 File (*.mp3);;WAW File (*.wav);;...": each label without its pattern, then the pattern.
+QString MusicFileDialogFilter() {
     const QStringList parts =
-        QString::fromUtf8(filter.data(), static_cast<qsizetype>(filter.size())).split('|');
+        QString::fromUtf8(kMusicFileFilter.data(), static_cast<qsizetype>(kMusicFileFilter.size()))
+            .split('|');
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString label = parts[i];
@@ -45,8 +48,6 @@ QString QtFilter(std::string_view filter) {
     }
     return entries.join(";;");
 }
-
-}  // namespace
 
 std::vector<std::string> ListIntroMovies(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -102,7 +103,7 @@ TfrmSongs::TfrmSongs(const std::filesystem::path& programFolder,
     connect(SongList1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { PlaySong(SongList1->row(item), true); });
     chooser_ = [this] {
-        return QFileDialog::getOpenFileName(this, {}, {}, QtFilter(kMusicFileFilter)).toStdString();
+        return QFileDialog::getOpenFileName(this, {}, {}, MusicFileDialogFilter()).toStdString();
     };
 
     CreateMediaLayer(kMediaSlotCount, std::move(backend), std::move(fade));

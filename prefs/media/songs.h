@@ -20,6 +20,9 @@ class QPushButton;
 
 namespace pallow {
 
+// The music file dialogs' filter (kMusicFileFilter) in Qt's form.
+QString MusicFileDialogFilter();
+
 // The opening movie candidates of a folder: its regular files named "Quenbrook*.mov" (in any
 // case), sorted, without the folder.
 std::vector<std::string> ListIntroMovies(const std::filesystem::path& folder);

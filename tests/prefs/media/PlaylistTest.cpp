@@ -248,6 +248,8 @@ TEST_F(PlaylistWindowTest, TheButtonsActOnTheSelectedEntry) {
     SetIntroFlag(false);
     TfrmSongs songs(program, MakeFakeBackend(log), MakeFakeFade(log));
     EXPECT_EQ(songs.windowTitle(), "Playlist");
+    EXPECT_EQ(MusicFileDialogFilter().toStdString(),
+              "MP3 File (*.mp3);;WAW File (*.wav);;MIDI File (*.mid)");
     std::vector<std::string> answers{files[2], "", files[0], files[1]};
     songs.SetFileChooser([&] {
         std::string next = answers.front();
