@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/netsprocket/NetSprocketImpl.h"
+#include "platform/netsprocket/Tls.h"
 
 namespace pallow {
 
@@ -404,7 +405,11 @@ using namespace netsprocket;
 
 NetSprocket::Impl::Impl(const Timing& t)
     : timing(t), session(*this, t), io(std::make_unique<IoMachine>()) {
-    io->thread = std::thread([this] { io->io.run(); });
+    InitTls();
+    io->thread = std::thread([this] {
+        io->io.run();
+        ReleaseTlsThreadState();
+    });
     io->threadId = io->thread.get_id();
 }
 

@@ -3,6 +3,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -15,6 +16,10 @@
 #include <climits>
 
 namespace pallow::netsprocket {
+
+void InitTls() { OPENSSL_init_ssl(0, nullptr); }
+
+void ReleaseTlsThreadState() { OPENSSL_thread_stop(); }
 
 namespace {
 

@@ -14,6 +14,14 @@
 
 namespace pallow::netsprocket {
 
+// Starts OpenSSL. An instance calls it before its I/O thread starts, so that OpenSSL's own clean-up
+// at exit, registered now, runs after the instance (a static one too) has stopped that thread.
+void InitTls();
+
+// Frees what OpenSSL keeps for the calling thread (its error queue and random generators); a
+// thread that used TLS calls it before it ends.
+void ReleaseTlsThreadState();
+
 // A host's certificate with its private key, and the server settings made from them.
 class TlsCredentials {
   public:
