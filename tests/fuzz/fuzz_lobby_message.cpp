@@ -1,11 +1,13 @@
 // Any bytes as a received lobby message: the first byte picks a decoder (or the whole check a
-// client makes, or a join record), the rest is the message from the start of its header. Decoded
+// client makes, a join record, or the asynchronous handler with its state), the rest is the
+// message from the start of its header. Decoded
 // or refused, never read outside; what decodes stays within its limits.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "lobby/LobbyAsyncHandler.h"
 #include "lobby/wire/LobbyMessages.h"
 
 namespace {
@@ -133,6 +135,28 @@ void Decode(std::uint8_t selector, Bytes m) {
                     static_cast<std::int32_t>((std::uint32_t{m[0]} << 8 | m[1]) % 80 + 500);
                 IsAllowedLobbySender(code, m, m[2] % 12 - 1, {});
                 IsAllowedAtLobbyServer(code, m[3] % 12 - 1);
+            }
+            break;
+        case 20:
+            if (m.size() >= kNSpMessageHeaderSize) {
+                // The handler's state carries over from one input to the next.
+                static NetSprocket net;
+                static LobbyRoomSet rooms(net);
+                static LobbyAsyncContext context(net, rooms);
+                const auto game = reinterpret_cast<NSpGameReference>(&context);
+                context.lobbyGame = game;
+                context.waitingForRoom = m[0] & 1;
+                rooms.SetCurrentIndex(static_cast<std::int16_t>(m[1] % 9) - 1);
+                for (int i = 0; i < kLobbyRoomCount; ++i) rooms.SetRoomId(i, -2 - i);
+                if (m[2] & 1) context.profile.Request(LoadMessageHeader(m).from);
+                NSpMessage message(LoadMessageHeader(m), m.subspan(kNSpMessageHeaderSize));
+                LobbyAsyncHandler(game, message, context);
+                Check(context.groupEvents.Waiting() <= GroupEventRing::kCapacity);
+                if (m[3] & 1) context.groupEvents.Clear();
+                const LobbyProfileRecord record = context.profile.Record();
+                Check(record.email.size() <= kMaxProfileTextLength &&
+                      record.notes.size() <= kMaxProfileTextLength &&
+                      record.address.size() <= kMaxDottedAddressLength);
             }
             break;
         default: {
