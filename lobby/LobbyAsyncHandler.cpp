@@ -131,6 +131,19 @@ void HandleGroupEvent(NSpGameReference game, const NSpMessage& message,
         context.groupEvents.Push(GroupEvent{message.What(), event->group, event->player});
 }
 
+// A profile reply, only from the server: stored when it answers the request, and the profile
+// window asked for.
+template <typename Decode, typename Offer>
+void TakeProfileReply(const NSpMessage& message, LobbyAsyncContext& context, Decode decode,
+                      Offer offer) {
+    const auto body = FromServer(message) ? decode(message.Bytes()) : std::nullopt;
+    if (!body) {
+        Refuse(context);
+    } else if (offer(*body)) {
+        context.profileWindowRequested.store(1, std::memory_order_release);
+    }
+}
+
 }  // namespace
 
 bool LobbyAsyncHandler(NSpGameReference game, NSpMessage& message, LobbyAsyncContext& context) {
@@ -150,26 +163,16 @@ bool LobbyAsyncHandler(NSpGameReference game, NSpMessage& message, LobbyAsyncCon
             // The dispatcher checks them again and refuses what does not fit.
             if (FromServer(message)) context.serverTables.store(1, std::memory_order_release);
             return true;
-        case kMemberProfileMessage: {
-            const std::optional<MemberProfileBody> body =
-                FromServer(message) ? DecodeMemberProfileMessage(message.Bytes()) : std::nullopt;
-            if (!body) {
-                Refuse(context);
-            } else if (context.profile.OfferMember(*body)) {
-                context.profileWindowRequested.store(1, std::memory_order_release);
-            }
+        case kMemberProfileMessage:
+            TakeProfileReply(
+                message, context, DecodeMemberProfileMessage,
+                [&](const MemberProfileBody& body) { return context.profile.OfferMember(body); });
             return false;
-        }
-        case kGuestProfileMessage: {
-            const std::optional<GuestProfileBody> body =
-                FromServer(message) ? DecodeGuestProfileMessage(message.Bytes()) : std::nullopt;
-            if (!body) {
-                Refuse(context);
-            } else if (context.profile.OfferGuest(*body)) {
-                context.profileWindowRequested.store(1, std::memory_order_release);
-            }
+        case kGuestProfileMessage:
+            TakeProfileReply(
+                message, context, DecodeGuestProfileMessage,
+                [&](const GuestProfileBody& body) { return context.profile.OfferGuest(body); });
             return false;
-        }
         case kNSpPlayerAddedToGroup:
         case kNSpPlayerRemovedFromGroup:
             HandleGroupEvent(game, message, context);

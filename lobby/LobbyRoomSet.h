@@ -7,21 +7,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "lobby/wire/LobbyMessageLayout.h"
 #include "platform/NetSprocket.h"
 
 namespace pallow {
-
-constexpr int kLobbyRoomCount = 8;
-// A room holds at most this many players; one more makes it full.
-constexpr int kFullRoomPlayers = 40;
-
-// The fixed groups of the lobby game; room groups have ids above kApplicationGroupBase, and
-// application k of the server's table owns group kApplicationGroupBase - k.
-constexpr NSpGroupID kApplicationGroupBase = -10;
-constexpr NSpGroupID kBusyGroupId = -26;
-constexpr NSpGroupID kCaptainsGroupId = -27;
-constexpr NSpGroupID kAdmiralsGroupId = -28;
-constexpr NSpGroupID kAcceptPagesGroupId = -29;
 
 constexpr bool IsRoomGroupId(NSpGroupID group) {
     return group > kApplicationGroupBase && group < kNSpHostOnly;

@@ -92,6 +92,19 @@ constexpr std::size_t kMaxLogonTextLength = 31;  // logon user names, passwords,
 constexpr std::int16_t kFirstBannerId = 32000;
 constexpr std::int16_t kLastBannerId = 32010;
 
+// --- Groups of the lobby game ------------------------------------------------------------------
+
+// The server makes the eight rooms first (their ids above kApplicationGroupBase), then a group per
+// application of its table (application k owns kApplicationGroupBase - k) and the fixed groups.
+constexpr int kLobbyRoomCount = 8;
+// A room holds at most this many players; one more makes it full.
+constexpr int kFullRoomPlayers = 40;
+constexpr std::int32_t kApplicationGroupBase = -10;
+constexpr std::int32_t kBusyGroupId = -26;
+constexpr std::int32_t kCaptainsGroupId = -27;
+constexpr std::int32_t kAdmiralsGroupId = -28;
+constexpr std::int32_t kAcceptPagesGroupId = -29;
+
 // --- Records -----------------------------------------------------------------------------------
 
 // HostedGameRecord: the body of kHostedGameMessage.

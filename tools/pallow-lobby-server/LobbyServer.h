@@ -1,0 +1,168 @@
+#pragma once
+// Our lobby server: one NetSprocket game hosted for the lobby clients, with the eight rooms made
+// first, then a group per application of its table and the fixed groups (busy, captains,
+// admirals, accept pages). It checks each logon (the program's join data, the member's password
+// against its hash, bans, names already signed on), sends each new player the sign-on script
+// (application and role groups, then 525, 540, 548, 551, 544 and 565), watches the keep-alives,
+// answers what its clients send it, and decides which groups a player may put itself into.
+//
+// In test mode (control lines on stdin) it also sends any message it is told to, leaves out,
+// delays or corrupts steps of the sign-on script, refuses names with given texts, and runs bots:
+// other players joined from a second NetSprocket instance inside the process. Instead of serving
+// it can play a transport fault (FaultListener.h).
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FaultListener.h"
+#include "ServerAccounts.h"
+#include "ServerLog.h"
+#include "lobby/wire/LobbyMessages.h"
+#include "platform/NetSprocket.h"
+
+class QJsonObject;
+
+namespace pallow::lobbyserver {
+
+constexpr std::uint16_t kDefaultServerPort = 31765;
+
+struct ServerOptions {
+    std::string bindAddress;                  // empty: every IPv4 address
+    std::uint16_t port = kDefaultServerPort;  // 0: any free port
+    std::string accountsFile;
+    std::string certificateFile;
+    std::string keyFile;
+    std::string stateFolder;  // where a certificate the server made is kept
+    std::string logFile;
+    std::string seenAddress;  // the address reported to each client instead of the one seen
+    FaultMode mode = FaultMode::None;
+    bool control = false;
+    std::vector<std::string> backups;  // sent to each client in 565 when given
+    std::uint32_t premierRoomMask = 0;
+    std::chrono::seconds idleTimeout{0};  // 0: silent clients stay
+    std::optional<std::chrono::milliseconds> refusalDelay;
+};
+
+// The command line; false with the reason (or the usage) in error. `hashPassword` asks for a hash
+// of a password read from standard input instead of a server.
+bool ParseServerOptions(int argc, char** argv, ServerOptions& options, bool& hashPassword,
+                        std::string& error);
+std::string ServerUsage();
+
+class LobbyServer {
+  public:
+    explicit LobbyServer(ServerOptions options);
+    ~LobbyServer();
+    LobbyServer(const LobbyServer&) = delete;
+    LobbyServer& operator=(const LobbyServer&) = delete;
+
+    // Hosts the lobby game (or opens the fault listener); false with the reason in error.
+    bool Start(std::string& error);
+    std::uint16_t Port() const { return port_; }
+    // Serves until Stop, a "quit" command, or the end of the control input.
+    void Run();
+    void Stop() { running_ = false; }
+    // One control line (JSON), from any thread; handled by Run (test mode only).
+    void PostControl(std::string line);
+    void EndOfControl();
+    // Where replies to control commands go (one JSON object per line).
+    std::function<void(const std::string& line)> reply;
+
+    // The I/O thread's callbacks.
+    bool JoinRequest(const NSpJoinRequestMessage& request, Str255& reason);
+    bool GroupRequest(NSpPlayerID player, NSpGroupID group, bool add);
+
+  private:
+    // What a logon the server approved brings: the account's part and the program's.
+    struct Logon {
+        NSpPlayerType type = 0;
+        MemberRole role = MemberRole::Member;
+        std::int16_t rank = 0;
+        std::int32_t points = 0;
+        int application = 0;
+    };
+    struct Client {
+        NSpPlayerID id = 0;
+        std::string name;  // Mac Roman, as it signed on
+        Logon logon;
+        std::chrono::steady_clock::time_point lastSeen;
+    };
+    struct PendingJoin {
+        Logon logon;
+        std::chrono::steady_clock::time_point asked;
+    };
+    enum class StepMode : std::uint8_t { Normal, Omit, Delay, Corrupt };
+    struct StepControl {
+        StepMode mode = StepMode::Normal;
+        std::chrono::milliseconds delay{0};
+    };
+    struct Scheduled {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> action;
+    };
+    struct Bot {
+        std::string name;
+        NSpGameReference game = nullptr;
+        NSpPlayerID id = 0;
+    };
+
+    void Serve();
+    void HandleMessage(NSpMessage& message);
+    void PlayerJoined(const NSpMessage& message);
+    void PlayerLeft(const NSpMessage& message);
+    void RunSignOnScript(const Client& client);
+    std::vector<std::uint8_t> ScriptMessage(std::int32_t code, const Client& client,
+                                            bool corrupt) const;
+    void SendTo(std::span<const std::uint8_t> message);
+    void RunDue();
+    void DropIdleClients();
+    void PumpBots();
+    void Control(const std::string& line);
+    void Answer(QJsonObject answer);
+    std::optional<NSpPlayerID> Recipient(const QJsonObject& command) const;
+    bool ControlCommand(const QJsonObject& command, QJsonObject& answer);
+    bool BotCommand(const QJsonObject& command, QJsonObject& answer);
+    Bot* FindBot(const std::string& name);
+    const Client* FindClient(std::string_view name) const;
+
+    ServerOptions options_;
+    ServerAccounts accounts_;
+    ServerLog log_;
+    std::unique_ptr<NetSprocket> net_;
+    NSpGameReference game_ = nullptr;
+    std::unique_ptr<FaultListener> fault_;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> running_{false};
+
+    // Shared with the I/O thread.
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string, std::less<>> denials_;  // name -> reason
+    std::set<std::string, std::less<>> signedOn_;              // names signed on or joining
+    std::map<std::string, PendingJoin, std::less<>> pending_;
+    NumVersion minimumVersion_{0, 0, 0, 0};
+    std::atomic<std::uint32_t> premierRoomMask_{0};
+
+    // The main loop's own.
+    std::map<NSpPlayerID, Client> clients_;
+    std::map<std::int32_t, StepControl> steps_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> due_;
+    std::deque<std::string> controlLines_;  // guarded by mutex_
+    bool controlEnded_ = false;             // guarded by mutex_
+    std::unique_ptr<NetSprocket> botNet_;
+    std::vector<Bot> bots_;
+};
+
+// The application codes the server knows: application k owns group -10 - k.
+const std::vector<ApplicationCode>& ServerApplications();
+
+}  // namespace pallow::lobbyserver
