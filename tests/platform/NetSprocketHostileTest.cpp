@@ -332,69 +332,6 @@ TEST(NetSprocketHostileTest, AJoinerLeavesAHostWhoseNoticesGoBeyondItsBounds) {
     }
 }
 
-// Copies what passes between a joiner and its host, both ways.
-class Relay {
-  public:
-    explicit Relay(std::uint16_t to) : to_(to) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = Loopback(0);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 1);
-        socklen_t size = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~Relay() {
-        stop_ = true;
-        thread_.join();
-        ::close(listener_);
-    }
-    std::uint16_t Port() const { return port_; }
-    std::string Captured() {
-        std::lock_guard lock(mutex_);
-        return captured_;
-    }
-
-  private:
-    void Run() {
-        pollfd wait{listener_, POLLIN, 0};
-        if (::poll(&wait, 1, 5000) <= 0) return;
-        const int joiner = ::accept(listener_, nullptr, nullptr);
-        const int host = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address = Loopback(to_);
-        ::connect(host, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        while (!stop_) {
-            pollfd both[2] = {{joiner, POLLIN, 0}, {host, POLLIN, 0}};
-            if (::poll(both, 2, 20) <= 0) continue;
-            for (int i = 0; i < 2; ++i) {
-                if ((both[i].revents & (POLLIN | POLLHUP)) == 0) continue;
-                char chunk[4096];
-                const ssize_t got = ::recv(both[i].fd, chunk, sizeof chunk, 0);
-                if (got <= 0) {
-                    stop_ = true;
-                    break;
-                }
-                {
-                    std::lock_guard lock(mutex_);
-                    captured_.append(chunk, static_cast<std::size_t>(got));
-                }
-                ::send(i == 0 ? host : joiner, chunk, static_cast<std::size_t>(got), MSG_NOSIGNAL);
-            }
-        }
-        ::close(joiner);
-        ::close(host);
-    }
-
-    std::uint16_t to_;
-    int listener_ = -1;
-    std::uint16_t port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::string captured_;
-};
-
 TEST(NetSprocketHostileTest, AJoinCapturedOnTheWayHoldsNoPassword) {
     HostAndJoiner game({}, "Swordfish");
     Relay relay(game.port);
