@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "common/MessageFormat.h"
 #include "common/ResourceIds.h"
 #include "common/TextCodec.h"
 #include "engine/EngineForms.h"
 #include "net/NetPlayers.h"
+#include "platform/ErrorBox.h"
 #include "platform/ResourceModule.h"
 #include "rules/Phrases.h"
 #include "rules/Random.h"
@@ -211,7 +213,7 @@ bool TfrmPlugIns::ChangePuppetPlugInByNetPlayer(Seat seat, int playerIndex, bool
         folder = cached.value_or(PuppetLocation{});
     }
     if (folder.place == PuppetPlace::None) {
-        SetSeatPuppet(seat, std::string(kSubstitutePuppetFile));
+        InstallSubstitutePuppet(seat);
         SetNetPlayerPuppetMissing(playerIndex, 1);
         return false;
     }
@@ -219,6 +221,20 @@ bool TfrmPlugIns::ChangePuppetPlugInByNetPlayer(Seat seat, int playerIndex, bool
         players_.SeatGender(seat) != GetNetPlayerGender(playerIndex))
         ReloadSeatPuppet(seat, folder.reference);
     return true;
+}
+
+void TfrmPlugIns::InstallSubstitutePuppet(Seat seat) {
+    // Our own stand-in belongs to every installation: without it another puppet takes the seat,
+    // and the player hears of the damage once.
+    if (Folders().Locate(kSubstitutePuppetFile).place != PuppetPlace::PlugIn &&
+        !substituteMissingShown_) {
+        substituteMissingShown_ = true;
+        ShowErrorBox(FormatMessage(
+            "The puppet plugin %s, which stands in for a player's own puppet until it arrives, "
+            "could not be found.  Please make sure it exists in the installation folder.",
+            {std::string(kSubstitutePuppetFile)}));
+    }
+    SetSeatPuppet(seat, std::string(kSubstitutePuppetFile));
 }
 
 int TfrmPlugIns::SeatView(Seat seat) { return PlayersForm::SeatView(seat); }

@@ -118,11 +118,14 @@ class TfrmPlugIns : public LocationSwitcher {
     void RedrawAfterPuppetChange();
     void ComposeTable();
     void ReloadSeatPuppet(Seat seat, const std::string& file);
+    // The shadow puppet in the seat of a player whose custom puppet is not here yet.
+    void InstallSubstitutePuppet(Seat seat);
 
     PlayersForm& players_;
     LocationForm* location_;
     PlugInManagerHost* host_ = nullptr;
     std::vector<InstalledPuppet> installed_;
+    bool substituteMissingShown_ = false;
 };
 
 extern TfrmPlugIns* frmPlugIns;

@@ -132,6 +132,8 @@ void PlayersForm::DrawExpressionFrame(Seat seat, int expression) {
     location_->CompositeSprite(r.expressionStrip, r.expressionMask, r.blendFlag != 0,
                                ExpressionRect(seat, expression),
                                r.expressionCells[static_cast<std::size_t>(expression)]);
+    // A player's picture stays whole on a picture puppet: the expression shows round it.
+    if (!r.talking) DrawNetworkFace(seat);
 }
 
 void PlayersForm::DrawMouthFrame(Seat seat, int frame) {

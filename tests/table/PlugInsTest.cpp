@@ -236,6 +236,20 @@ TEST_F(NetPuppetTest, ACustomPuppetIsShownOnceItsPicturesAreComplete) {
     EXPECT_EQ(players_->PlugInFileOfSeat(3), "plaShadow4zk.dll");
 }
 
+TEST_F(NetPuppetTest, AMissingSubstituteIsToldOnceAndAnotherPuppetKeepsTheSeat) {
+    std::filesystem::remove(program_ / "plaShadow4zk.dll");
+    SetNetPlayerPuppet(2, "ZK Nowhere");
+    ErrorBoxes boxes;
+    bool zk = false;
+    EXPECT_FALSE(Manager().ChangePuppetPlugInByNetPlayer(3, 2, &zk));
+    EXPECT_FALSE(Manager().ChangePuppetPlugInByNetPlayer(3, 2, &zk));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("plaShadow4zk.dll"), std::string::npos);
+    EXPECT_NE(players_->PlugInFileOfSeat(3), "plaShadow4zk.dll");
+    EXPECT_FALSE(players_->PlugInFileOfSeat(3).empty());
+    EXPECT_EQ(gNetPlayers[2].puppetMissing, 1);
+}
+
 TEST_F(PlugInManagerTest, LocationsBySpacedNameOrDisplayName) {
     BuildLocation(TableLocation(), program_, "locTest_Table.dll");
     LocationSource other = TableLocation();

@@ -1,11 +1,12 @@
 // pallow-scene --location <file> --seed N [--puppets Left,Across,Right] [--expression E]
 //              [--panels bidding|trump|play] [--play-to-end [--game-over-out over.png]]
-//              [--hidden-picture] --out scene.png
+//              [--hidden-picture] [--face picture.jpg] --out scene.png
 //
 // Deals a hand with the seeded generator, composes the table of a location plug-in with the
 // local hand, a trick in progress, won-trick piles and the status banner, and writes the back
 // buffer to a PNG, so a location can be looked at before the main window exists. With
-// --puppets the puppet plug-ins "pla<Name>.dll" beside the location sit in seats 2, 3 and 4;
+// --puppets the puppet plug-ins "pla<Name>.dll" beside the location sit in seats 2, 3 and 4 (a
+// name "ZK <Name>" is the custom puppet folder of that name in the "Plug Ins" folder there);
 // --expression shows expression E (1 pleased, 2 displeased) on all three. With --panels the
 // overlay panels are drawn at one moment of a hand: the local player bidding (the bid panel with
 // a button lit), naming trump (the trump chooser), or in trick play against the contract; the
@@ -14,17 +15,21 @@
 // seat-1 choices given as keys and clicks, and the table of the game's last hand is written: its
 // won-trick piles and the final score panel (the game-over phase that follows clears both);
 // --game-over-out also writes the table during the game over's show, its banner up.
+// With --face FILE (and --puppets) the opponents are the network players of a picture puppet
+// each, showing that picture file as their faces the way a received picture is shown.
 // With --hidden-picture the scene is loaded again with the program's hidden picture on it and
 // the clean scene is written, as the window shows it while the table's corner is held down.
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "net/NetPlayers.h"
 #include "platform/ErrorBox.h"
 #include "prefs/PlugInSettings.h"
 #include "resources/ProgramResources.h"
@@ -32,7 +37,9 @@
 #include "rules/Random.h"
 #include "rules/Rules.h"
 #include "rules/StringSource.h"
+#include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
+#include "table/scene/DibPictures.h"
 #include "table/scene/Location.h"
 #include "table/scene/MorwickLocation.h"
 #include "tools/pallow-scene/WholeGame.h"
@@ -45,7 +52,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: pallow-scene --location <loc*.dll> [--seed N] "
                  "[--puppets Left,Across,Right] [--expression E] [--panels bidding|trump|play] "
-                 "[--play-to-end [--game-over-out over.png]] [--hidden-picture] --out scene.png\n");
+                 "[--play-to-end [--game-over-out over.png]] [--hidden-picture] "
+                 "[--face picture.jpg] --out scene.png\n");
     return 2;
 }
 
@@ -128,6 +136,31 @@ void ShowPanels(LocationForm& form, PlayersForm& players, const std::string& mom
     frmPlayers = nullptr;
 }
 
+// The opponents become the human players of a network game, each showing the picture of the
+// file as the face a picture puppet's player sent. The picture is taken as the player's own
+// picture is (fitted into 64 x 80); false after a message when it can't be read.
+bool ShowFaces(PlayersForm& players, const std::string& file) {
+    TfrmMumkins mumkins;
+    if (mumkins.SetPictureFromFile(file) != 0 || mumkins.SelectedPicture() == nullptr) return false;
+    const Picture24 face = Picture24FromDib(*mumkins.SelectedPicture());
+    ResetNetPlayerTable();
+    gGameMode = kNetworkMode;
+    gNetPlayerCount = kMaxNetPlayers;
+    gLocalNetPlayer = 0;
+    const char* names[] = {"Me", "Hazel", "Bram", "Tess"};
+    for (int row = 0; row < kMaxNetPlayers; ++row) {
+        SetNetPlayerId(row, row + 1);
+        SetNetPlayerName(row, names[row]);
+    }
+    gShowCustomPuppets = 1;
+    players.ClearFaceCache();
+    for (Seat seat = 2; seat <= 4; ++seat) {
+        players.ReserveFaceSlot(GetNetPlayerId(SeatToNetPlayerIndex(seat)));
+        players.StoreSeatFace(seat, face);
+    }
+    return true;
+}
+
 bool WritePng(const Picture24& picture, const std::string& path) {
     QImage image(picture.Row(0), picture.Width(), picture.Height(),
                  static_cast<qsizetype>(picture.Stride()), QImage::Format_BGR888);
@@ -193,6 +226,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> puppets;
     int expression = 0;
     std::string moment;
+    std::string face;
     bool playToEnd = false;
     bool hiddenPicture = false;
     for (int i = 1; i < argc; ++i) {
@@ -214,7 +248,10 @@ int main(int argc, char** argv) {
             std::string list = argv[++i];
             for (std::size_t start = 0; start <= list.size();) {
                 const std::size_t comma = std::min(list.find(',', start), list.size());
-                puppets.push_back("pla" + list.substr(start, comma - start) + ".dll");
+                const std::string name = list.substr(start, comma - start);
+                // "ZK <Name>" is a custom puppet folder in the program folder's "Plug Ins".
+                puppets.push_back(IsZKPuppet(name) ? PuppetFolders::InstalledZKReference(name)
+                                                   : "pla" + name + ".dll");
                 start = comma + 1;
             }
             if (puppets.size() != 3) return Usage();
@@ -225,6 +262,8 @@ int main(int argc, char** argv) {
             if (moment != "bidding" && moment != "trump" && moment != "play") return Usage();
         } else if (arg == "--out") {
             out = argv[++i];
+        } else if (arg == "--face") {
+            face = argv[++i];
         } else if (arg == "--game-over-out") {
             gameOverOut = argv[++i];
         } else {
@@ -237,6 +276,8 @@ int main(int argc, char** argv) {
     // The hidden picture hides the table, panels and all.
     if (hiddenPicture && !moment.empty()) return Usage();
     if (!gameOverOut.empty() && !playToEnd) return Usage();
+    // Faces are shown on the puppets of a hand in progress.
+    if (!face.empty() && (puppets.empty() || playToEnd || hiddenPicture)) return Usage();
     if (playToEnd) return PlayToEnd(argc, argv, location, puppets, seed, out, gameOverOut);
 
     bool failed = false;
@@ -255,7 +296,10 @@ int main(int argc, char** argv) {
         gTricksWon[2] = 2;
         gTricksWon[4] = 3;
     }
-    if (!moment.empty()) SetProgramStrings(&ProgramResources());
+    // The panels' texts and the custom puppets' layout are the program's own.
+    if (!moment.empty() || std::any_of(puppets.begin(), puppets.end(),
+                                       [](const std::string& p) { return IsZKPuppet(p); }))
+        SetProgramStrings(&ProgramResources());
 
     const std::filesystem::path file = std::filesystem::absolute(location);
     HeadlessPresenter window;
@@ -278,6 +322,7 @@ int main(int argc, char** argv) {
             form.SetPuppetLayers(&players);
             for (Seat seat = 2; seat <= 4; ++seat)
                 players.PuppetOfSeat(seat).expression = static_cast<std::uint8_t>(expression);
+            if (!face.empty() && !ShowFaces(players, face)) return 1;
         }
         form.SetOwnCardsShown(true);
         if (hiddenPicture) {

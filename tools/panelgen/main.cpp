@@ -5,7 +5,8 @@
 // and the four trump icons; the score panel with its mask. Sizes and button places come from the
 // layout rectangles of the same script; the tool fails when a picture would not fit them. The
 // hidden picture the table shows from its corner is drawn too, with its mask, the frames of the
-// game-over banners (won_0..3, lost_0..2) with theirs, and the about window's picture.
+// game-over banners (won_0..3, lost_0..2) with theirs, the about window's picture and the chat
+// window's picture buttons.
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -17,6 +18,7 @@
 
 #include "tools/artkit/BmpFile.h"
 #include "tools/panelgen/BannerArt.h"
+#include "tools/panelgen/ChatButtonArt.h"
 #include "tools/panelgen/HiddenPictureArt.h"
 #include "tools/panelgen/PanelArt.h"
 #include "tools/panelgen/PanelLayout.h"
@@ -150,6 +152,18 @@ int main(int argc, char** argv) {
         artkit::WriteBmp24(DrawAboutPicture(panelFonts),
                            (std::filesystem::path(out) / "about.bmp").string());
 
+        std::vector<QImage> chatButtons;
+        for (const bool happy : {true, false}) {
+            for (const bool pressed : {false, true}) {
+                chatButtons.push_back(DrawChatButton(happy, pressed));
+                artkit::WriteBmp24(chatButtons.back(),
+                                   (std::filesystem::path(out) /
+                                    (std::string("chat_") + (happy ? "happy" : "sad") +
+                                     (pressed ? "_down" : "") + ".bmp"))
+                                       .string());
+            }
+        }
+
         const std::vector<QImage> won = DrawWonBanner(panelFonts);
         for (std::size_t i = 0; i < won.size(); ++i)
             WritePanel({won[i], {}}, out, "won_" + std::to_string(i));
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
             std::vector<QImage> all{bid.normal, bid.lit,         trump.normal,
                                     trump.lit,  contract.normal, score.normal};
             all.insert(all.end(), icons.begin(), icons.end());
+            all.insert(all.end(), chatButtons.begin(), chatButtons.end());
             WritePreview(all, preview);
             std::vector<QImage> banners = won;
             banners.insert(banners.end(), lost.begin(), lost.end());

@@ -95,6 +95,19 @@ Character ReadCharacter(const std::string& path) {
              CheckText(v, 253, w);
              ch.description.push_back(v);
          }},
+        {"phrases",
+         [&](auto& v, auto& w) {
+             CheckText(v, 60, w);
+             for (char c : v) {
+                 const bool ok =
+                     (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                 if (!ok)
+                     throw std::runtime_error(w +
+                                              ": phrases names a puppet folder: letters and "
+                                              "digits only");
+             }
+             ch.phrases_of = v;
+         }},
     };
     const std::map<std::string, Setter> lookKeys = {
         {"skin", [&](auto& v, auto& w) { k.skin = Colour(v, w); }},
@@ -181,6 +194,8 @@ Character ReadCharacter(const std::string& path) {
         {"lashes", [&](auto& v, auto& w) { k.lashes = Flag(v, w); }},
         {"wrinkles", [&](auto& v, auto& w) { k.wrinkles = Flag(v, w); }},
         {"freckles", [&](auto& v, auto& w) { k.freckles = Flag(v, w); }},
+        {"picture-face", [&](auto& v, auto& w) { k.picture_face = Flag(v, w); }},
+        {"face", [&](auto& v, auto& w) { k.face = Colour(v, w); }},
         {"nose",
          [&](auto& v, auto& w) {
              try {
@@ -239,6 +254,11 @@ Character ReadCharacter(const std::string& path) {
     need(k.hat_style != HatStyle::kNone, "look.hat-band");
     need(k.beard_style != BeardStyle::kNone, "look.beard");
     need(k.glasses_style != GlassesStyle::kNone, "look.glasses");
+    need(k.picture_face, "look.face");
+    // A picture is laid over the whole face place: glasses and a beard would only show round it.
+    if (k.picture_face &&
+        (k.glasses_style != GlassesStyle::kNone || k.beard_style != BeardStyle::kNone))
+        throw std::runtime_error(path + ": a picture face has no glasses and no beard");
     if (!k.lips.isValid()) k.lips = k.skin.darker(140);
     // The file name must give back the display name, since the program resolves a puppet by
     // either.

@@ -30,6 +30,10 @@ struct Look {
     bool wrinkles = false;  // laughter lines of an older face
     bool freckles = false;
     double nose = 1.0;  // nose size, 1 = ordinary
+    // A picture puppet: the face is a place where another player's picture is shown, ringed on
+    // the base, with `face` the colour round a picture that does not fill it.
+    bool picture_face = false;
+    QColor face;
 };
 
 struct Character {
@@ -38,6 +42,8 @@ struct Character {
     std::string display_name;              // string 50501
     std::string gender;                    // string 50510: "female", "male" or "private"
     std::vector<std::string> description;  // strings 30000, 30001, ...
+    // The puppet folder whose Phrases.txt this puppet says, when not its own (the build reads it).
+    std::string phrases_of;
     Look look;
 };
 

@@ -25,6 +25,14 @@ constexpr double kMouthY = 101;
 constexpr double kNeckY = 112;
 constexpr double kShoulderY = 138;
 constexpr double kTorsoHalf = 74;
+// The place of a player's picture: brows to chin, a little wider than the eyes.
+constexpr double kPictureFaceHalf = 40;
+constexpr double kPictureFaceTop = 37;
+
+QRectF PictureFaceBoxAt(double centreX) {
+    return QRectF(centreX - kPictureFaceHalf, kPictureFaceTop, 2 * kPictureFaceHalf,
+                  kChinY - kPictureFaceTop);
+}
 
 QPen Outline(double width = 2.6) {
     QPen pen(kOutline, width);
@@ -71,12 +79,14 @@ class FigurePainter {
         if (s_.pose != 0) RaisedArm();
         Ears();
         Head();
+        if (k_.picture_face) PictureRim();
         Beard(false);
         Face();
         Beard(true);
         FrontHair();
         Glasses();
         Hat();
+        if (k_.picture_face) MoodMark();
         p_.restore();
     }
 
@@ -523,6 +533,55 @@ class FigurePainter {
         return path;
     }
 
+    // The ring round the place of a player's picture, and the face inside it in the picture's
+    // surround colour, so a picture that does not fill the place sits on it without a seam.
+    void PictureRim() {
+        const QRectF box = PictureFaceBoxAt(cx_);
+        p_.setPen(Qt::NoPen);
+        QRadialGradient g(box.center() - QPointF(8, 10), box.height() * 0.7);
+        g.setColorAt(0, Lit(k_.face, 104));
+        g.setColorAt(1, k_.face);
+        p_.setBrush(g);
+        p_.drawEllipse(box);
+        p_.setPen(Stroke(Shade(k_.face, 135), 2.6));
+        p_.setBrush(Qt::NoBrush);
+        p_.drawEllipse(box.adjusted(1.3, 1.3, -1.3, -1.3));
+    }
+
+    // A picture puppet shows its mood above its head too, where a player's picture on the face
+    // leaves it seen: gold sparkles when pleased, a small rain cloud when displeased.
+    void MoodMark() {
+        if (s_.mood == Mood::kPleased) {
+            const QPointF at[] = {{cx_ - 34, -12}, {cx_, -17}, {cx_ + 34, -12}};
+            const double size[] = {6, 8, 6};
+            p_.setPen(Stroke(Shade(kGold, 140), 1.4));
+            p_.setBrush(Lit(kGold, 115));
+            for (int i = 0; i < 3; ++i) {
+                const double r = size[i];
+                QPainterPath star;
+                star.moveTo(at[i] + QPointF(0, -r));
+                star.quadTo(at[i], at[i] + QPointF(r, 0));
+                star.quadTo(at[i], at[i] + QPointF(0, r));
+                star.quadTo(at[i], at[i] + QPointF(-r, 0));
+                star.quadTo(at[i], at[i] + QPointF(0, -r));
+                p_.drawPath(star);
+            }
+        } else if (s_.mood == Mood::kDispleased) {
+            const QColor cloud(150, 156, 170);
+            p_.setPen(Outline(2));
+            p_.setBrush(cloud);
+            QPainterPath puff;
+            puff.addEllipse(QPointF(cx_ - 12, -13), 11, 7);
+            puff.addEllipse(QPointF(cx_ + 2, -17), 11, 8);
+            puff.addEllipse(QPointF(cx_ + 15, -12), 10, 7);
+            puff.setFillRule(Qt::WindingFill);
+            p_.drawPath(puff.simplified());
+            p_.setPen(Stroke(QColor(70, 110, 190), 2));
+            for (double x : {-10.0, 2.0, 14.0})
+                p_.drawLine(QPointF(cx_ + x, -3), QPointF(cx_ + x - 2, 2));
+        }
+    }
+
     void Ears() {
         p_.setPen(Outline());
         p_.setBrush(Shade(k_.skin, 104));
@@ -576,7 +635,7 @@ class FigurePainter {
                                1.5);
         }
         if (k_.wrinkles) {
-            p_.setPen(Stroke(Shade(k_.skin, 122), 1.5));
+            p_.setPen(Stroke(Shade(FaceSkin(), 122), 1.5));
             p_.setBrush(Qt::NoBrush);
             const double nearX = cx_ - 21 - EyeHalfWidth(false);
             const double farX = cx_ + 21 + EyeHalfWidth(true);
@@ -589,6 +648,9 @@ class FigurePainter {
             p_.drawArc(QRectF(cx_ + 20, kMouthY - 14, 14, 22), -0 * 16, 80 * 16);
         }
     }
+
+    // The colour under the eyes, nose and mouth: a picture puppet's painted face, else the skin.
+    const QColor& FaceSkin() const { return k_.picture_face ? k_.face : k_.skin; }
 
     double EyeHalfWidth(bool far) const { return far ? 11.5 * (1 - 0.25 * t_) : 11.5; }
 
@@ -686,7 +748,7 @@ class FigurePainter {
         p_.drawEllipse(iris + QPointF(-2.2, -2.6), 2, 2);
         if (displeased) {
             // Heavy lids.
-            p_.setBrush(Shade(k_.skin, 104));
+            p_.setBrush(Shade(FaceSkin(), 104));
             p_.setPen(Outline(2.4));
             p_.drawRect(QRectF(box.left() - 2, box.top() - 2, box.width() + 4, h + 1));
         }
@@ -709,7 +771,7 @@ class FigurePainter {
         const double n = k_.nose;
         const double x = cx_ + 2 + 4 * t_;
         p_.setPen(Outline(2.2));
-        p_.setBrush(Shade(k_.skin, 106));
+        p_.setBrush(Shade(FaceSkin(), 106));
         if (t_ > 0.3) {
             QPainterPath nose;
             nose.moveTo(x - 2, 72);
@@ -718,7 +780,7 @@ class FigurePainter {
             p_.drawPath(nose);
         } else {
             p_.drawEllipse(QPointF(x - 2, 86), 8 * n, 6.5 * n);
-            p_.setPen(Stroke(Lit(k_.skin, 125), 2));
+            p_.setPen(Stroke(Lit(FaceSkin(), 125), 2));
             p_.drawPoint(QPointF(x - 4 - 2 * n, 84 - 2 * n));
         }
     }
@@ -1195,6 +1257,8 @@ void DrawFigure(QPainter& painter, const Look& look, const FigureState& state,
                 const FigureFrame& frame) {
     FigurePainter(painter, look, state, frame).Draw();
 }
+
+QRectF PictureFaceBox(double turn) { return PictureFaceBoxAt(15 * turn); }
 
 QRectF HeadBox() { return QRectF(-kHeadHalf - 10, -10, 2 * kHeadHalf + 20, kChinY + 10); }
 

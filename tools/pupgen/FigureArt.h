@@ -37,4 +37,8 @@ void DrawFigure(QPainter& painter, const Look& look, const FigureState& state,
 // The head (without hat) in figure units, for the info hit area and the bubble anchor.
 QRectF HeadBox();
 
+// The place of a player's picture on a picture puppet's face in figure units, for a head
+// turned `turn` (as FigureFrame::turn).
+QRectF PictureFaceBox(double turn);
+
 }  // namespace pallow::pupgen

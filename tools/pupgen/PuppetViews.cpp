@@ -12,19 +12,6 @@ namespace pallow::pupgen {
 
 namespace {
 
-// The scene is 614 pixels wide between the outer edges of the two side puppets: the right view
-// is the left one mirrored about its middle.
-constexpr int kMirrorSum = 614;
-
-Rect Mirrored(const Rect& r) {
-    return {kMirrorSum - r.right, r.top, kMirrorSum - r.left, r.bottom};
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 struct ViewSpec {
     const char* name;
     int offset;
@@ -38,52 +25,6 @@ struct ViewSpec {
 // The left view is drawn and mirrored for the right one.
 const ViewSpec kLeft{"left", 0, {1, 31, 218, 366}, {1, 31, 218, 366}, 0.55, 1.0, {99, 28}};
 const ViewSpec kAcross{"across", 2, {227, 35, 395, 200}, {209, 0, 413, 200}, 0.0, 0.66, {84, 21}};
-
-enum StateIndex {
-    kBase,
-    kClosed,
-    kLooking,
-    kHalf,
-    kWide,
-    kPleased,
-    kDispleased,
-    kPose1,
-    kPose2,
-    kStateCount
-};
-
-FigureState StateOf(int i) {
-    FigureState s;
-    switch (i) {
-        case kClosed:
-            s.eyes = Eyes::kClosed;
-            break;
-        case kLooking:
-            s.eyes = Eyes::kLookUp;
-            break;
-        case kHalf:
-            s.mouth = Mouth::kHalf;
-            break;
-        case kWide:
-            s.mouth = Mouth::kWide;
-            break;
-        case kPleased:
-            s.mood = Mood::kPleased;
-            break;
-        case kDispleased:
-            s.mood = Mood::kDispleased;
-            break;
-        case kPose1:
-            s.pose = 1;
-            break;
-        case kPose2:
-            s.pose = 2;
-            break;
-        default:
-            break;
-    }
-    return s;
-}
 
 FigureFrame FrameOf(const ViewSpec& spec, const Rect& canvas) {
     FigureFrame f;
@@ -186,6 +127,43 @@ Rect SceneOfFigure(const ViewSpec& spec, QRectF local, bool mirror) {
     return mirror ? Mirrored(r) : r;
 }
 
+// A picture puppet's face: the place of a player's picture and the oval it is seen through,
+// just inside the ring the base draws round it.
+void BuildFace(const ViewSpec& spec, bool mirror, ViewArt& view) {
+    const Rect scene = SceneOfFigure(spec, PictureFaceBox(spec.turn), mirror);
+    if (!view.base.Contains(scene)) {
+        throw std::runtime_error(std::string(view.name) + " view: the picture's place " +
+                                 FormatLocationRect(scene) + " leaves the base " +
+                                 FormatLocationRect(view.base));
+    }
+    view.face = {scene.left - view.base.left, scene.top - view.base.top,
+                 scene.right - view.base.left, scene.bottom - view.base.top};
+    const int w = view.face.Width();
+    const int h = view.face.Height();
+    QImage oval(w, h, QImage::Format_ARGB32);
+    oval.fill(Qt::transparent);
+    {
+        QPainter p(&oval);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        constexpr double kInsideRing = 2.5;
+        p.drawEllipse(
+            QRectF(0, 0, w, h).adjusted(kInsideRing, kInsideRing, -kInsideRing, -kInsideRing));
+    }
+    artkit::IndexedImage& mask = view.faceMask;
+    mask.width = w;
+    mask.height = h;
+    mask.palette = artkit::MaskPalette();
+    mask.pixels.resize(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(oval.constScanLine(y));
+        for (int x = 0; x < w; ++x)
+            mask.pixels[static_cast<std::size_t>(y) * w + x] =
+                static_cast<std::uint8_t>(255 - qAlpha(row[x]));
+    }
+}
+
 ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
     ViewArt view;
     view.name = mirror ? "right" : spec.name;
@@ -278,6 +256,8 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
     view.anchor.right = view.anchor.left;  // only left and top are read
     view.anchor.bottom = view.anchor.top;
 
+    if (look.picture_face) BuildFace(spec, mirror, view);
+
     // The sizes the table takes from the pictures must be the sizes of their places.
     RequireSize(view.baseLayer.colour, view.base.Width(), view.base.Height(), name + " base");
     RequireSize(view.baseLayer.mask, view.base.Width(), view.base.Height(), name + " base mask");
@@ -300,6 +280,52 @@ ViewArt BuildView(const Look& look, const ViewSpec& spec, bool mirror) {
 }
 
 }  // namespace
+
+// The scene is 614 pixels wide between the outer edges of the two side puppets: the right view
+// is the left one mirrored about its middle.
+constexpr int kMirrorSum = 614;
+
+Rect Mirrored(const Rect& r) {
+    return {kMirrorSum - r.right, r.top, kMirrorSum - r.left, r.bottom};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+FigureState StateOf(int i) {
+    FigureState s;
+    switch (i) {
+        case kClosed:
+            s.eyes = Eyes::kClosed;
+            break;
+        case kLooking:
+            s.eyes = Eyes::kLookUp;
+            break;
+        case kHalf:
+            s.mouth = Mouth::kHalf;
+            break;
+        case kWide:
+            s.mouth = Mouth::kWide;
+            break;
+        case kPleased:
+            s.mood = Mood::kPleased;
+            break;
+        case kDispleased:
+            s.mood = Mood::kDispleased;
+            break;
+        case kPose1:
+            s.pose = 1;
+            break;
+        case kPose2:
+            s.pose = 2;
+            break;
+        default:
+            break;
+    }
+    return s;
+}
 
 Rect BasePlace(int view) {
     return view == 0 ? kLeft.base : view == 1 ? kAcross.base : Mirrored(kLeft.base);

@@ -12,6 +12,7 @@
 #include "common/LocationRect.h"
 #include "tools/artkit/BmpFile.h"
 #include "tools/pupgen/Character.h"
+#include "tools/pupgen/FigureArt.h"
 
 namespace pallow::pupgen {
 
@@ -30,7 +31,30 @@ struct ViewArt {
     std::array<Rect, 3> expressionCells;  // 6100, 6105, 6110 in the expression strip
     std::array<Rect, 2> mouthCells;       // 6400, 6410 in the mouth strip
     Layer baseLayer, expressionStrip, eyesLooking, eyesClosed, pose1, pose2, mouthStrip;
+    // A picture puppet's face place (6600), relative to the base's top left, and its 8-bit mask
+    // of that size; both empty for another puppet.
+    Rect face;
+    artkit::IndexedImage faceMask;
 };
+
+// The states every view is drawn in.
+enum StateIndex {
+    kBase,
+    kClosed,
+    kLooking,
+    kHalf,
+    kWide,
+    kPleased,
+    kDispleased,
+    kPose1,
+    kPose2,
+    kStateCount
+};
+FigureState StateOf(int state);
+
+// The place on the right of a place on the left: mirrored about the table's middle.
+Rect Mirrored(const Rect& r);
+Rect Union(const Rect& a, const Rect& b);
 
 // The base and pose places of each view on the scene: the program's own puppet layout,
 // so our puppets sit where its picture puppets do.

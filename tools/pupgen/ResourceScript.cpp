@@ -44,6 +44,10 @@ void WritePuppet(const Character& character, const PhraseBook& phrases,
         Bitmap(rc, 5311 + o, v.pose2.mask, prefix + "pose2_mask.bmp", outDir);
         Bitmap(rc, 5400 + o, v.mouthStrip.colour, prefix + "mouths.bmp", outDir);
         Bitmap(rc, 5401 + o, v.mouthStrip.mask, prefix + "mouths_mask.bmp", outDir);
+        if (v.faceMask.width > 0) {
+            Bitmap(rc, 6600 + o, v.faceMask, prefix + "face_mask.bmp", outDir);
+            strings[6600 + o] = FormatLocationRect(v.face);
+        }
         rc << "\n";
 
         strings[5000 + o] = FormatLocationRect(v.base);
@@ -83,6 +87,11 @@ void WritePuppet(const Character& character, const PhraseBook& phrases,
             character.description[i] + (i + 1 < character.description.size() ? " " : "");
     }
     strings[45500] = "1";  // blend the masks' grey levels: soft edges
+    if (character.look.picture_face) {
+        const QColor& c = character.look.face;
+        strings[36600] = std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
+                         std::to_string(c.blue());
+    }
 
     rc << "\nSTRINGTABLE\nBEGIN\n";
     for (const auto& [id, text] : strings) rc << "    " << id << ", \"" << text << "\"\n";

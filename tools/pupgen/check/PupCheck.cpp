@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PeFormat.h"
 #include "platform/ResourceModule.h"
 #include "platform/WaveFile.h"
 #include "tools/pupgen/PhraseBook.h"
@@ -25,6 +26,7 @@ using pallow::ResourceModule;
 struct Checker {
     const ResourceModule& module;
     int faults = 0;
+    int faces = 0;  // views with a picture face
 
     void Fault(const std::string& text) {
         std::fprintf(stderr, "pupcheck: %s\n", text.c_str());
@@ -134,6 +136,19 @@ struct Checker {
         }
         RectSize(6500 + off, l, t, w, h);
         String(6510 + off);
+        // A picture puppet's face: its mask fills the face place, which lies on the base.
+        if (module.HasResource(pallow::pe::kResourceTypeBitmap,
+                               static_cast<std::uint32_t>(6600 + off))) {
+            int bl, bt, bw, bh;
+            auto mask = Bitmap(6600 + off, 8);
+            if (mask && RectSize(6600 + off, l, t, w, h)) {
+                Size(6600 + off, *mask, w, h);
+                if (RectSize(5000 + off, bl, bt, bw, bh) &&
+                    (l < 0 || t < 0 || l + w > bw || t + h > bh))
+                    Fault("face place " + std::to_string(6600 + off) + " leaves the base");
+            }
+            ++faces;
+        }
         for (int flag : {45300, 45310}) {
             if (auto s = String(flag + off); s && *s != "1")
                 Fault("pose flag " + std::to_string(flag + off) + " is not set");
@@ -157,6 +172,16 @@ int main(int argc, char** argv) {
         }
         Checker c{*module};
         for (int off : {0, 2, 4}) c.View(off);
+        if (c.faces != 0 && c.faces != 3) c.Fault("only some views have a picture face");
+        if (c.faces != 0) {
+            int r, g, b;
+            char c1, c2;
+            const auto colour = c.String(36600);
+            std::istringstream in(colour.value_or(""));
+            if (colour && (!(in >> r >> c1 >> g >> c2 >> b) || c1 != ',' || c2 != ',' || r < 0 ||
+                           r > 255 || g < 0 || g > 255 || b < 0 || b > 255))
+                c.Fault("face colour 36600 \"" + *colour + "\" is not red,green,blue");
+        }
         if (auto thumb = c.Bitmap(6000, 24)) c.Size(6000, *thumb, 160, 100);
         for (int id : {50500, 50501, 50510, 30000, 45500}) c.String(id);
         if (auto g = c.module.LoadString(50510, 256);
