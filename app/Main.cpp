@@ -19,9 +19,11 @@
 #include "app/ProgramVersion.h"
 #include "app/VirtualKeys.h"
 #include "common/ResourceIds.h"
+#include "common/TextCodec.h"
 #include "net/NetGameState.h"
 #include "net/NetworkIdleStep.h"
 #include "net/PeerSenders.h"
+#include "net/game/NetCommon.h"
 #include "platform/DirectSound.h"
 #include "platform/ErrorBox.h"
 #include "platform/Registry.h"
@@ -70,6 +72,7 @@ Tfrmmain::Tfrmmain(QWidget* parent) : QMainWindow(parent) {
 }
 
 Tfrmmain::~Tfrmmain() {
+    if (forms_.netCommon != nullptr) SetNetworkIdleStep({});
     SetDisplaySurface(nullptr);
     SetTablePointToScreen({});
     if (filterInstalled_) qApp->removeEventFilter(this);
@@ -79,6 +82,8 @@ Tfrmmain::~Tfrmmain() {
 void Tfrmmain::SetForms(const MainWindowForms& forms) {
     forms_ = forms;
     if (forms_.location != nullptr) forms_.location->SetPresenter(table_);
+    // The network idle step of this timer and of every window with a loop of its own.
+    if (forms_.netCommon != nullptr) SetNetworkIdleStep([this] { PollNetwork(); });
 }
 
 QAction* Tfrmmain::Action(const std::string& name) const {
@@ -181,6 +186,11 @@ void Tfrmmain::StartTable() {
     gGameMode = kSoloMode;
     try {
         if (FormsReady()) engine_.ResetMatch();
+        if (forms_.netCommon != nullptr) {
+            // The lobby is told the version only when it has a major number.
+            const std::uint32_t version = GetVersionNumber();
+            forms_.netCommon->InitNetwork((version & 0xFF) != 0 ? version : 0);
+        }
         ComposeTable();
         forms_.location->ShowStatusText("Click here to begin");
     } catch (const LocationError& error) {
@@ -245,13 +255,15 @@ bool Tfrmmain::LoadPlugInSettings() {
     // The location says itself why it could not be loaded.
     if (!failed && forms_.location->LoadLocation(locationFile) != 0) failed = true;
     if (failed) return false;
+    BuildAddPlayerMenu();
     if (frmMumkins != nullptr) frmMumkins->PersonaChanged();
     return true;
 }
 
 void Tfrmmain::SendLocationMessage(const std::string& displayName) {
     if (gNetGame == nullptr) return;
-    NSHSendLocationMessage(gNetGame, kNSpAllPlayers, displayName, gLocationMessageWord);
+    NSHSendLocationMessage(gNetGame, kNSpAllPlayers, Utf8ToWindows1252(displayName),
+                           gLocationMessageWord);
 }
 
 void Tfrmmain::changeEvent(QEvent* event) {
@@ -500,8 +512,13 @@ void Tfrmmain::DeliverDeferredInput() {
 }
 
 void Tfrmmain::Timer1Timer() {
-    // A step that waits (a message box, a blocking presentation) lets timers run: none re-enters.
-    if (closed_ || startFailed_ || inStep_) return;
+    if (closed_ || startFailed_) return;
+    // A step that waits (a message box, a blocking presentation) lets timers run: none re-enters,
+    // but what the network receives meanwhile is taken into the game's queue.
+    if (inStep_) {
+        if (forms_.netCommon != nullptr) forms_.netCommon->DrainNetwork();
+        return;
+    }
     DeliverDeferredInput();
     PointerTick();
     GameTick();
@@ -571,6 +588,25 @@ void Tfrmmain::GameTick() {
     }
 }
 
+void Tfrmmain::PollNetwork() {
+    if (forms_.netCommon == nullptr || !FormsReady() || closed_) return;
+    if (inStep_) {
+        // A step waits in a box (the boss screen's timer can come here then): only the queue.
+        forms_.netCommon->DrainNetwork();
+        return;
+    }
+    // The handlers' boxes run their own loops: the one guard of the game step covers them too.
+    inStep_ = true;
+    try {
+        forms_.netCommon->PollNetwork();
+    } catch (const LocationError& error) {
+        inStep_ = false;
+        ShowError(error.what());
+        return;
+    }
+    inStep_ = false;
+}
+
 void Tfrmmain::ComposeTable() {
     if (forms_.location == nullptr || !forms_.location->IsLocationLoaded()) return;
     try {
@@ -636,6 +672,13 @@ void Tfrmmain::FormClose() {
         return;
     }
 
+    if (forms_.netCommon != nullptr) {
+        try {
+            forms_.netCommon->ShutdownNetwork();
+        } catch (const LocationError&) {
+            // The table can't show the end of the game any more; the game ends all the same.
+        }
+    }
     if (!SaveAllPreferences()) ShowError("Your preferences could not be saved.");
 
     if (frmSongs != nullptr) frmSongs->StopMusic();

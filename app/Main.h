@@ -20,6 +20,7 @@
 #include "app/TableWidget.h"
 #include "engine/HandEngine.h"
 #include "engine/MainMenuState.h"
+#include "net/game/NetGameUi.h"
 #include "platform/DisplayMode.h"
 #include "table/PlugIns.h"
 #include "table/puppets/Players.h"
@@ -41,6 +42,8 @@ class PlayersForm;
 class MorwickLocationForm;
 class TfrmPlugIns;
 class ScorePadWindow;
+class TfrmNetCommon;
+class LobbyPort;
 
 // The table area: the part of the client area above this line; clicks below it belong to the
 // chat bar.
@@ -59,9 +62,14 @@ struct MainWindowForms {
     MorwickLocationForm* panels = nullptr;
     TfrmPlugIns* plugIns = nullptr;
     ScorePadWindow* scorePad = nullptr;
+    TfrmNetCommon* netCommon = nullptr;
+    LobbyPort* lobby = nullptr;
 };
 
-class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySurface {
+class Tfrmmain : public QMainWindow,
+                 public PlugInManagerHost,
+                 public DisplaySurface,
+                 public NetGameUi {
   public:
     explicit Tfrmmain(QWidget* parent = nullptr);
     ~Tfrmmain() override;
@@ -124,6 +132,8 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     // A network host's announcement of a new location; no network game can be hosted yet.
     void SendLocationMessage(const std::string& displayName) override;
     void HandleTableClick(int x, int y);
+    // "Shall we play a game?" in the idle phase: Solo, or Network with the network layer.
+    void AskToPlay();
     // With both Caps Lock and Num Lock on (`locksOn`) the game step is not called: a debug build
     // takes the key as a test key, a release build ignores it.
     void HandleKey(int virtualKey, bool ctrlHeld, bool locksOn = false);
@@ -132,7 +142,7 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     // Files dropped on the window: one picture file becomes the player's picture; more are
     // refused with a message (app/MainDropFiles.cpp).
     void HandleDropFiles(const QStringList& files);
-    bool ConfirmLeaveNetworkGame(const std::string& verb);
+    bool ConfirmLeaveNetworkGame(const std::string& verb) override;
     void HoverBidButtons();
     void HoverSuitButtons();
 
@@ -157,6 +167,10 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     void N11Click(int index);
     void PickMP31Click();
     void Playlist1Click();
+    void Embark1Click();
+    void LeaveGame1Click();
+    void RestartGame1Click();
+    void ShowVQZQuenbrook1Click();
     // Quit and Switch To entry k (1..4).
     void QuitAndSwitchToClick(int k);
     // The first start's welcome question (once per run; the flag is set before the box opens).
@@ -166,6 +180,19 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     void ShowHiddenPicture();
     void EndHiddenPicture();
     bool HiddenPictureShown() const { return hiddenPictureShown_; }
+
+    // --- What the network game asks of the window (NetGameUi) ---------------------------------
+    void ShowMessage(const std::string& text) override;
+    int AskQuestion(const std::string& text, const std::vector<std::string>& buttons,
+                    int defaultButton) override;
+    void ShowRulesDialog() override;
+    void AllowApply(bool allow) override { applyAllowed_ = allow; }
+    // Whether the Preferences dialog may apply its changes now.
+    bool ApplyAllowed() const { return applyAllowed_; }
+    void ShowPreferences(int page) override;
+    void ShowDirectConnection() override;
+    void ShowMainWindow() override;
+    std::string LocationName() override;
 
     // The client point of the last input seen by the event filter.
     QPoint GetLastMousePoint() const { return lastPoint_; }
@@ -190,6 +217,10 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     void BuildMusicMenu(QMenuBar* bar);
     void RefreshMusicMenu();
     void ApplyMenuState(const MainMenuState& state);
+    void BuildAddPlayerMenu();
+    void RebuildRemovePlayerMenu(const std::vector<std::string>& names);
+    // The network idle step of a tick; inside a running step only the network's queue is drained.
+    void PollNetwork();
     void AfterInput();
     void HideBubbles();
     bool FormsReady() const;
@@ -210,6 +241,10 @@ class Tfrmmain : public QMainWindow, public PlugInManagerHost, public DisplaySur
     QMenu* musicVolumeMenu_ = nullptr;
     std::vector<QAction*> songActions_;
     std::uint32_t musicRevision_ = ~0u;
+    QMenu* addPlayerMenu_ = nullptr;
+    QMenu* removePlayerMenu_ = nullptr;
+    std::vector<std::string> removePlayerNames_;
+    bool applyAllowed_ = true;
     std::uint32_t locationRevision_ = ~0u;
     std::uint32_t viewRevision_ = ~0u;
 

@@ -12,7 +12,11 @@
 
 #include "app/Main.h"
 #include "app/VirtualKeys.h"
+#include "net/NetGameState.h"
 #include "net/NetPlayers.h"
+#include "net/game/AddPlayerMenu.h"
+#include "net/game/LobbyPort.h"
+#include "net/game/NetCommon.h"
 #include "platform/ErrorBox.h"
 #include "prefs/SoloStatistics.h"
 #include "prefs/dialogs/GameRulesDialog.h"
@@ -127,23 +131,31 @@ void Tfrmmain::BuildMenus() {
     telepathy->setCheckable(true);
     connect(telepathy, &QAction::triggered, this, [this] { Telepathy1Click(); });
 
-    // The network game and the lobby do not exist yet: the menu is there, disabled.
+    // Enabled while the network layer is available; the menu refresh keeps each item's state.
     QMenu* network = bar->addMenu("&Network");
     network->setObjectName("Network1");
     actions_["Network1"] = network->menuAction();
-    AddItem(network, "Embark1", "&Connect...");
+    connect(AddItem(network, "Embark1", "&Connect..."), &QAction::triggered, this,
+            [this] { Embark1Click(); });
     network->addSeparator();
-    AddItem(network, "LeaveGame1", "Leave Game...");
-    AddItem(network, "RestartGame1", "Restart Game...");
+    connect(AddItem(network, "LeaveGame1", "Leave Game..."), &QAction::triggered, this,
+            [this] { LeaveGame1Click(); });
+    connect(AddItem(network, "RestartGame1", "Restart Game..."), &QAction::triggered, this,
+            [this] { RestartGame1Click(); });
     network->addSeparator();
-    QMenu* add = network->addMenu("Add Player");
-    add->setObjectName("AddPlayer1");
-    actions_["AddPlayer1"] = add->menuAction();
-    QMenu* remove = network->addMenu("Remove Player");
-    remove->setObjectName("RemovePlayer1");
-    actions_["RemovePlayer1"] = remove->menuAction();
+    addPlayerMenu_ = network->addMenu("Add Player");
+    addPlayerMenu_->setObjectName("AddPlayer1");
+    actions_["AddPlayer1"] = addPlayerMenu_->menuAction();
+    removePlayerMenu_ = network->addMenu("Remove Player");
+    removePlayerMenu_->setObjectName("RemovePlayer1");
+    actions_["RemovePlayer1"] = removePlayerMenu_->menuAction();
+    // Rebuilt from the table just before it opens.
+    connect(removePlayerMenu_, &QMenu::aboutToShow, this, [this] {
+        RebuildRemovePlayerMenu(ComputeMainMenuState(engine_.UndoCount()).removePlayerItems);
+    });
     network->addSeparator();
-    AddItem(network, "ShowVQZQuenbrook1", "Show VordaWorld");
+    connect(AddItem(network, "ShowVQZQuenbrook1", "Show VordaWorld"), &QAction::triggered, this,
+            [this] { ShowVQZQuenbrook1Click(); });
     for (QAction* action : network->actions()) action->setEnabled(false);
     network->menuAction()->setEnabled(false);
 
@@ -285,10 +297,69 @@ void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
     Action("Telepathy1")->setChecked(state.telepathyChecked);
     Action("Telepathy1")->setEnabled(state.telepathyEnabled);
     Action("Network1")->setEnabled(state.networkEnabled);
+    if (!state.networkEnabled) return;
+    QAction* embark = Action("Embark1");
+    embark->setEnabled(true);
+    embark->setText(QString::fromStdString(state.embarkCaption));
+    Action("LeaveGame1")->setEnabled(state.leaveEnabled);
+    Action("RestartGame1")->setEnabled(state.restartEnabled);
+    Action("AddPlayer1")->setEnabled(state.addPlayerEnabled && !addPlayerMenu_->isEmpty());
+    Action("RemovePlayer1")->setEnabled(state.removePlayerEnabled);
+    if (!removePlayerMenu_->isVisible()) RebuildRemovePlayerMenu(state.removePlayerItems);
+    QAction* lobby = Action("ShowVQZQuenbrook1");
+    lobby->setEnabled(state.showLobbyEnabled);
+    lobby->setText(QString::fromStdString(state.showLobbyCaption));
+}
+
+void Tfrmmain::RebuildRemovePlayerMenu(const std::vector<std::string>& names) {
+    if (names == removePlayerNames_ &&
+        removePlayerMenu_->actions().size() == static_cast<qsizetype>(names.size()))
+        return;
+    removePlayerNames_ = names;
+    removePlayerMenu_->clear();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QAction* item = removePlayerMenu_->addAction(QString::fromStdString(names[i]));
+        item->setObjectName(QString("RemovePlayer%1").arg(i + 2));
+        const int position = static_cast<int>(i);
+        connect(item, &QAction::triggered, this, [this, position] {
+            if (forms_.netCommon == nullptr) return;
+            try {
+                forms_.netCommon->RemovePlayerFromMenu(position);
+            } catch (const LocationError& error) {
+                ShowError(error.what());
+            }
+            UpdateMainMenu();
+        });
+    }
+}
+
+void Tfrmmain::BuildAddPlayerMenu() {
+    if (forms_.plugIns == nullptr || forms_.netCommon == nullptr) return;
+    AddPlayerMenu built = pallow::BuildAddPlayerMenu(*forms_.plugIns);
+    addPlayerMenu_->clear();
+    for (const MenuItemModel& model : built.menu.items) {
+        QAction* item = addPlayerMenu_->addAction(QString::fromStdString(model.caption));
+        const int position = model.id;
+        connect(item, &QAction::triggered, this, [this, position] {
+            if (forms_.netCommon == nullptr) return;
+            try {
+                forms_.netCommon->AddComputerPlayerFromMenu(position);
+            } catch (const LocationError& error) {
+                ShowError(error.what());
+            }
+            UpdateMainMenu();
+        });
+    }
+    forms_.netCommon->SetAddPlayerFiles(std::move(built.files));
 }
 
 void Tfrmmain::UpdateMainMenu() {
-    ApplyMenuState(ComputeMainMenuState(engine_.UndoCount()));
+    LobbyMenuFacts lobby;
+    if (forms_.lobby != nullptr) {
+        lobby.active = forms_.netCommon != nullptr && forms_.netCommon->IsLobbyActive();
+        lobby.windowVisible = forms_.lobby->IsLobbyWindowVisible();
+    }
+    ApplyMenuState(ComputeMainMenuState(engine_.UndoCount(), lobby));
     RefreshMusicMenu();
     if (forms_.location != nullptr) {
         // A submenu follows its model while it is closed.
@@ -312,6 +383,7 @@ bool Tfrmmain::ConfirmLeaveNetworkGame(const std::string& verb) {
 void Tfrmmain::NewsoloGame1Click() {
     if (!ConfirmLeaveNetworkGame("leave it") || !FormsReady()) return;
     try {
+        if (forms_.netCommon != nullptr) forms_.netCommon->TerminateNetworkGame();
         engine_.StartSoloGame();
     } catch (const LocationError& error) {
         ShowError(error.what());
@@ -536,15 +608,13 @@ void Tfrmmain::HandleTableClick(int x, int y) {
             return;
         }
         if (StepGame(TableInput::Press(x, y))) return;
+        if (gGamePhase == kPhaseNetPreGame) {
+            if (forms_.netCommon != nullptr) forms_.netCommon->SendPlayerReady();
+            return;
+        }
         if (gGamePhase == kPhaseIdle) {
-            QMessageBox box(this);
-            box.setWindowTitle(kProgramTitle);
-            box.setText("Shall we play a game?");
-            QPushButton* play = box.addButton("Play", QMessageBox::AcceptRole);
-            box.addButton(QMessageBox::Cancel);
-            box.setDefaultButton(play);
-            box.exec();
-            if (box.clickedButton() == play) engine_.StartSoloGame();
+            if (forms_.lobby != nullptr && forms_.lobby->IsLobbyWindowVisible()) return;
+            AskToPlay();
             return;
         }
         if (gGamePhase == kPhaseGameOver && gGameMode == kSoloMode) {

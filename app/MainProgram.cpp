@@ -9,6 +9,8 @@
 #include "engine/EngineForms.h"
 #include "net/NetGameState.h"
 #include "net/NetPlayers.h"
+#include "net/game/LobbyPort.h"
+#include "net/game/NetCommon.h"
 #include "platform/CacheFolder.h"
 #include "platform/ErrorBox.h"
 #include "prefs/dialogs/GameRulesDialog.h"
@@ -105,6 +107,9 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
     gMessageBoxes = messageBoxes_.get();
     MakeDialogs();
+    // No lobby client yet: network games are hosted and joined directly.
+    lobby_ = std::make_unique<NullLobby>();
+    netCommon_ = std::make_unique<TfrmNetCommon>(main_->Engine(), *main_, *lobby_, *plugIns_);
 
     MainWindowForms forms;
     forms.helpers = helpers_.get();
@@ -113,6 +118,8 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     forms.panels = panels_.get();
     forms.plugIns = plugIns_.get();
     forms.scorePad = scorePad_.get();
+    forms.netCommon = netCommon_.get();
+    forms.lobby = lobby_.get();
     main_->SetForms(forms);
 }
 
@@ -221,6 +228,8 @@ PallowProgram::~PallowProgram() {
     rulesChange_.reset();
     frmResultsDialog = nullptr;
     results_.reset();
+    netCommon_.reset();
+    lobby_.reset();
     gMessageBoxes = nullptr;
     messageBoxes_.reset();
     frmAboutImage = nullptr;

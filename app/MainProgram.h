@@ -23,6 +23,8 @@ class QtMessageBoxes;
 class GameHelpersForm;
 class PlayersSequencerPuppets;
 class LocationSequencerStage;
+class LobbyPort;
+class TfrmNetCommon;
 class ProgramSeatEvents;
 class TSplashDialog;
 class TfrmHelp;
@@ -49,6 +51,7 @@ class PallowProgram {
     PlayersForm& Players() { return *players_; }
     MorwickLocationForm& Panels() { return *panels_; }
     ScorePadWindow& ScorePad() { return *scorePad_; }
+    TfrmNetCommon& NetCommon() { return *netCommon_; }
     TfrmPlugIns& PlugIns() { return *plugIns_; }
     // Called whenever a seat's puppet was (re)loaded, besides the About the Plugins window's own
     // rebuild; empty: nobody else is told.
@@ -87,6 +90,8 @@ class PallowProgram {
     std::unique_ptr<Tfrmgamerules> rules_;
     std::unique_ptr<TfrmOpponents> opponents_;
     std::unique_ptr<TfrmSettings> settings_;
+    std::unique_ptr<LobbyPort> lobby_;
+    std::unique_ptr<TfrmNetCommon> netCommon_;
 };
 
 }  // namespace pallow

@@ -178,6 +178,7 @@ class TfrmStatistics {
     virtual void SetGamePoint(int holder, bool flag) = 0;
     virtual void SetSmudgePoint(int holder, bool flag) = 0;
     virtual void SetShowPointsTaken(bool show) = 0;
+    virtual bool GetShowPointsTaken() = 0;
     virtual void SetShowGamePointsTaken(bool show) = 0;
 
     virtual void AddTeamScoreLine(std::int16_t us, std::int16_t them) = 0;

@@ -46,7 +46,25 @@ void HandEngine::StartSoloGame() {
     ResetMatch();
     TfrmGameHelpers& helpers = FormOf(frmGameHelpers);
     helpers.RestoreSeatPuppets(false);
+    OpenScorePadGame();
+    helpers.StopSequence();
+    helpers.ClearTimers();
+    NextSoloDeal();
+}
 
+void HandEngine::StartNetworkGame() {
+    ResetMatch();
+    FormOf(frmGameHelpers).StopSequence();
+    OpenScorePadGame();
+    ResetNetworkHand();
+}
+
+void HandEngine::ResetNetworkHand() {
+    ResetHand();
+    HandStep = 0;
+}
+
+void HandEngine::OpenScorePadGame() {
     TfrmStatistics& pad = FormOf(frmStatistics);
     if (gClearScorePadEachGame) pad.ClearHistory();
     if (!pad.IsHistoryEmpty()) pad.AddGameSeparator();
@@ -55,10 +73,6 @@ void HandEngine::StartSoloGame() {
     } else {
         pad.AddPlayerScoreLine(gScores[1], gScores[2], gScores[3], gScores[4]);
     }
-
-    helpers.StopSequence();
-    helpers.ClearTimers();
-    NextSoloDeal();
 }
 
 void HandEngine::ResetMatch() {

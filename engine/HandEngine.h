@@ -87,6 +87,10 @@ class HandEngine {
 
     // A new solo game (the main window collapses its chat area first).
     void StartSoloGame();
+    // A network game starts or starts over: the match from 0, the score pad's opening line and a
+    // fresh hand at step 0 (the window shows its chat first).
+    void StartNetworkGame();
+    void ResetNetworkHand();
     void ResetMatch();
     void ResetHand();
     void NextSoloDeal();
@@ -179,6 +183,8 @@ class HandEngine {
     // Read inline: every step of a trick asks it.
     bool IsNetworkGame() const { return gGameMode == kNetworkMode; }
     void ShowSmudgeRefusal();
+    // A new game on the score pad: the history cleared when wanted, a separator, the opening line.
+    void OpenScorePadGame();
     void ClearExpressionsOfOpponents();
     void TakeBackUnfinishedTrick(bool localCardCommitted);
     std::uint16_t ComputerChoiceWait() const;

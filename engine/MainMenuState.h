@@ -3,8 +3,15 @@
 // rules can be checked without a window.
 
 #include <string>
+#include <vector>
 
 namespace pallow {
+
+// What the lobby client tells the Network menu.
+struct LobbyMenuFacts {
+    bool active = false;         // signed on to the lobby
+    bool windowVisible = false;  // the lobby window is shown
+};
 
 struct MainMenuState {
     std::string undoCaption = "Can't Undo";
@@ -14,11 +21,21 @@ struct MainMenuState {
     bool tutorEnabled = true;
     bool telepathyChecked = false;
     bool telepathyEnabled = true;
-    // The Network menu exists only with a network layer; this program has none yet.
+
+    // The Network menu: enabled while the network layer is available.
     bool networkEnabled = false;
+    std::string embarkCaption = "&Connect...";
+    bool leaveEnabled = false;
+    bool restartEnabled = false;
+    bool addPlayerEnabled = false;
+    bool removePlayerEnabled = false;
+    // One Remove Player entry per seat 2 .. the player count, by the seat's player name (UTF-8).
+    std::vector<std::string> removePlayerItems;
+    bool showLobbyEnabled = false;
+    std::string showLobbyCaption = "Show VordaWorld";
 };
 
-// The state for the current globals and the engine's undo depth.
-MainMenuState ComputeMainMenuState(int undoCount);
+// The state for the current globals, the engine's undo depth and the lobby's state.
+MainMenuState ComputeMainMenuState(int undoCount, const LobbyMenuFacts& lobby = {});
 
 }  // namespace pallow

@@ -73,6 +73,7 @@ void NullStatistics::SetJackPoint(int, bool) {}
 void NullStatistics::SetGamePoint(int, bool) {}
 void NullStatistics::SetSmudgePoint(int, bool) {}
 void NullStatistics::SetShowPointsTaken(bool) {}
+bool NullStatistics::GetShowPointsTaken() { return true; }
 void NullStatistics::SetShowGamePointsTaken(bool) {}
 void NullStatistics::AddTeamScoreLine(std::int16_t, std::int16_t) {}
 void NullStatistics::AddPlayerScoreLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {}

@@ -94,6 +94,7 @@ class NullStatistics : public TfrmStatistics {
     void SetGamePoint(int holder, bool flag) override;
     void SetSmudgePoint(int holder, bool flag) override;
     void SetShowPointsTaken(bool show) override;
+    bool GetShowPointsTaken() override;  // as a fresh score pad: shown
     void SetShowGamePointsTaken(bool show) override;
     void AddTeamScoreLine(std::int16_t us, std::int16_t them) override;
     void AddPlayerScoreLine(std::int16_t seat1, std::int16_t seat2, std::int16_t seat3,

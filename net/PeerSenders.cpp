@@ -25,8 +25,21 @@ std::string SendFailureText(std::int32_t code, OSStatus error) {
 
 namespace {
 
+std::map<std::int32_t, std::uint64_t> gSentCounts;
+
 std::int32_t CodeOf(std::span<const std::uint8_t> message) {
     return LoadMessageHeader(message).what;
+}
+
+// The send both common sends make: a failure is shown, a message that went out is counted.
+OSStatus SendCounted(NSpGameReference game, std::span<const std::uint8_t> message, NSpFlags flags) {
+    const OSStatus result = NSpMessage_Send(game, message, flags);
+    if (result != 0) {
+        ShowErrorBox(SendFailureText(CodeOf(message), result));
+    } else {
+        ++gSentCounts[CodeOf(message)];
+    }
+    return result;
 }
 
 void SendRegistered(NSpGameReference game, const MessageBytes& message) {
@@ -43,9 +56,7 @@ void SendThroughLobby(NSpGameReference game, const MessageBytes& message) {
 
 OSStatus NSHSendMessage(NSpGameReference game, std::span<const std::uint8_t> message,
                         NSpFlags flags) {
-    const OSStatus result = NSpMessage_Send(game, message, flags);
-    if (result != 0) ShowErrorBox(SendFailureText(CodeOf(message), result));
-    return result;
+    return SendCounted(game, message, flags);
 }
 
 OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> message,
@@ -54,10 +65,12 @@ OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> mes
         ShowErrorBox(kNullGameSendFailureText);
         return 1;
     }
-    const OSStatus result = NSpMessage_Send(game, message, flags);
-    if (result != 0) ShowErrorBox(SendFailureText(CodeOf(message), result));
-    return result;
+    return SendCounted(game, message, flags);
 }
+
+const std::map<std::int32_t, std::uint64_t>& SentMessageCounts() { return gSentCounts; }
+
+void ResetSentMessageCounts() { gSentCounts.clear(); }
 
 void NSHSendGameRestartMessage(NSpGameReference game, NSpPlayerID recipient) {
     if (game == nullptr) return;

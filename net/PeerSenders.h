@@ -3,6 +3,7 @@
 // NetSprocket instance. Every sender does nothing without a game (a null reference).
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ OSStatus NSHSendMessage(NSpGameReference game, std::span<const std::uint8_t> mes
 // too: the same, but without a game it shows the null-reference text and returns 1.
 OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> message,
                         NSpFlags flags);
+
+// The messages the two sends got out, by code, since the start or the last reset (main thread).
+const std::map<std::int32_t, std::uint64_t>& SentMessageCounts();
+void ResetSentMessageCounts();
 
 void NSHSendGameRestartMessage(NSpGameReference game, NSpPlayerID recipient);  // self-send
 void NSHSendPlayBeginMessage(NSpGameReference game, NSpPlayerID recipient,

@@ -46,7 +46,7 @@ class ScorePadWindow : public QWidget, public TfrmStatistics {
     void SetSmudgePoint(int holder, bool flag) override;
     void SetShowPointsTaken(bool show) override;
     void SetShowGamePointsTaken(bool show) override;
-    bool GetShowPointsTaken() const { return model_.GetShowPointsTaken(); }
+    bool GetShowPointsTaken() override { return model_.GetShowPointsTaken(); }
     void ResetHandData() { model_.ResetHandData(); }
 
     void AddHistoryLine(std::string_view text);

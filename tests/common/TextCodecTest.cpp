@@ -181,6 +181,27 @@ TEST(TextCodecTest, Windows1252MatchesIconvByteForByte) {
     EXPECT_EQ(Windows1252ToUtf8("Jos\xE9 \x80\x81!"), "Jos\u00E9 \u20AC\uFFFD!");
 }
 
+TEST(TextCodecTest, Utf8BecomesWindows1252AndBackButForWhatTheCodePageLacks) {
+    const struct {
+        const char* utf8;
+        const char* windows;
+        const char* back;
+    } cases[] = {
+        {"Zo\u00EB \u20AC5 \u2019s",
+         "Zo\xEB \x80"
+         "5 \x92s",
+         "Zo\u00EB \u20AC5 \u2019s"},
+        {"hi \U0001F600!", "hi ?!", "hi ?!"},  // an emoji
+        {"\u0160\u0141", "\x8A?", "\u0160?"},  // Š is in the code page, Ł is not
+        {"a\xC3(b\xFF", "a?(b?", "a?(b?"},     // bytes that are no UTF-8
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToWindows1252(c.utf8), c.windows) << c.utf8;
+        EXPECT_EQ(Windows1252ToUtf8(Utf8ToWindows1252(c.utf8)), c.back) << c.utf8;
+    }
+}
+
 TEST(TextCodecTest, MacRomanMatchesIconvButForAppleNewerTwo) {
     Iconv decoder("UTF-32LE", "MACINTOSH");
     if (!decoder.ok()) GTEST_SKIP() << "iconv has no MACINTOSH";

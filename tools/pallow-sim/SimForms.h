@@ -98,9 +98,12 @@ class SimStatistics : public NullStatistics {
     void AddModeChangeSeparator() override { ++lines_; }
     void ClearHistory() override { lines_ = 0; }
     bool IsHistoryEmpty() override { return lines_ == 0; }
+    void SetShowPointsTaken(bool show) override { showPointsTaken_ = show; }
+    bool GetShowPointsTaken() override { return showPointsTaken_; }
 
   private:
     long lines_ = 0;
+    bool showPointsTaken_ = true;
 };
 
 class SimMessageBoxes : public NullMessageBoxes {

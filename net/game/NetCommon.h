@@ -1,0 +1,194 @@
+#pragma once
+// The hidden form frmNetCommon: network game control. It starts and ends the network layer, takes
+// over a game (from the lobby, or hosted or joined directly), decides on join requests, runs the
+// commands that change a running game (leave, restart, add and remove players, readiness), and
+// holds the message pump that hands received messages to their handlers one at a time while the
+// table is idle.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/game/JoinApproval.h"
+#include "net/wire/PeerMessages.h"
+#include "platform/NetSprocket.h"
+#include "rules/Cards.h"
+#include "rules/Rules.h"
+
+namespace pallow {
+
+class HandEngine;
+class LobbyPort;
+class NetGameUi;
+class TfrmGameNetworking;
+class TfrmPlugIns;
+class PlayersForm;
+
+// The game code of NSpInitialize: a number whose bytes read M, O, R, W in memory.
+constexpr NSpGameID kPallowNetGameID = 0x57524F4Du;
+constexpr std::uint32_t kNetQueueElements = 1024;
+constexpr std::string_view kLobbyProductName = "Pallow";
+// Bound of a direct join's wait for the host's answer.
+constexpr std::chrono::seconds kJoinAnswerLimit{30};
+
+// A network game's queued message, kept with the game it came in.
+struct QueuedNetMessage {
+    std::uint64_t session = 0;
+    NSpMessagePtr message;
+};
+
+class TfrmNetCommon {
+  public:
+    TfrmNetCommon(HandEngine& engine, NetGameUi& ui, LobbyPort& lobby, TfrmPlugIns& plugIns);
+    ~TfrmNetCommon();
+    TfrmNetCommon(const TfrmNetCommon&) = delete;
+    TfrmNetCommon& operator=(const TfrmNetCommon&) = delete;
+
+    TfrmGameNetworking& GameNetworking() { return *gameNetworking_; }
+
+    // --- Start and end ------------------------------------------------------------------------
+
+    // At table start-up; programVersion is handed to the lobby client (0: none).
+    void InitNetwork(std::uint32_t programVersion = 0);
+    // True on failure.
+    bool InitNetSprocket();
+    void ShutdownNetwork();
+    // The network idle step, after the game step of each timer tick.
+    void PollNetwork();
+    // While a game step or a handler waits (a modal box is up): received messages are only moved
+    // into the queue, so that NetSprocket's own queue never fills.
+    void DrainNetwork();
+
+    // --- The direct entry ---------------------------------------------------------------------
+
+    // Hosts a game for four on the port (0: any free port) with the password (UTF-8); 0 or
+    // NetSprocket's error.
+    OSStatus HostDirect(std::uint16_t port, const std::string& password);
+    // Asks to join the game at the address; the answer is awaited by PollNetwork (IsJoining). 0 or
+    // NetSprocket's error (after its box).
+    OSStatus JoinDirect(const std::string& address, std::uint16_t port,
+                        const std::string& password);
+    bool IsJoining() const { return joinGame_ != nullptr; }
+    // The port a game hosted here listens on; 0 when none.
+    std::uint16_t HostedPort() const;
+
+    // --- Queries ------------------------------------------------------------------------------
+
+    bool IsNetworkGame() const;
+    bool CanChat() const;
+    bool IsLobbyActive() const;
+    // Shows the status line (UTF-8) on the table; an empty text is ignored.
+    void ShowStatusText(const std::string& text);
+    void ClearStatusText();
+    const std::string& StatusText() const { return statusText_; }
+
+    // --- The lobby --------------------------------------------------------------------------
+
+    void LobbyEventCallback(NSpGameReference game, int kind);
+    void ConnectToLobby();
+    void DisconnectFromLobby();
+
+    // --- Taking over and ending a game ---------------------------------------------------------
+
+    void StartNetworkSession(NSpGameReference game, bool host, bool viaLobby);
+    void BeginNetworkGame();
+    void TerminateNetworkGame();
+
+    // --- Commands -----------------------------------------------------------------------------
+
+    void LeaveGame();
+    void RestartGame();
+    // A computer player in the puppet plug-in's clothes, with the skill and style of the host's
+    // seat it takes. Nothing when not hosting or the table is full.
+    void AddComputerPlayer(const std::string& puppetFile);
+    void AddComputerPlayerFromMenu(int item);
+    // Nothing when not hosting or the seat holds no one but the host.
+    void RemovePlayer(Seat seat);
+    void RemovePlayerFromMenu(int item);
+    void BroadcastPlayerConfiguration(int oldHumans, int oldComputers, bool restart);
+    void SendPlayerList(std::uint8_t kind);
+    void SendPlayerProfile(bool newJoiner);
+    void SendPlayerReady();
+    void ReadyForNextHand();
+    void SendRatingPoints(std::int32_t rating);
+
+    // --- The pump and the handlers -------------------------------------------------------------
+
+    void PumpMessages();
+    void HandleGameRestartMessage(NSpPlayerID sender);
+    void HandleGameTerminatedMessage();
+    void HandleGameRulesMessage(const GameRules& rules);
+    void HandleLocationMessage(const LocationBody& location);
+    void HandleHumanPlayerJoinedMessage(const HumanPlayerNotice& notice);
+    void HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& notice);
+    void HandlePlayerRemoveMessage(NSpPlayerID id);
+    void HandlePlayerListMessage(const ReceivedPlayerList& list);
+    void HandlePlayerProfileMessage(const ReceivedPlayerProfile& received);
+    void HandleComputerPlayerJoinedMessage(const PlayerAddComputerBody& body);
+    // Row builders: the new row, or -1 when the table is full or already has the id.
+    int AddHumanNetPlayer(NSpPlayerID id, std::string_view name);
+    int AddComputerNetPlayer(const PlayerAddComputerBody& body);
+    void RefreshSeatPuppets();
+
+    // Messages refused by the checks, by code; received messages waiting in the queue.
+    const std::map<std::int32_t, std::uint64_t>& DroppedCounts() const { return dropped_; }
+    std::size_t QueuedCount() const { return queue_.size(); }
+    bool TerminatePending() const { return terminate_; }
+    // The puppet files behind the Add Player items, in item order (see AddPlayerMenu.h).
+    void SetAddPlayerFiles(std::vector<std::string> files) { addPlayerFiles_ = std::move(files); }
+    const std::vector<std::string>& AddPlayerFiles() const { return addPlayerFiles_; }
+
+    JoinGate& Gate() { return gate_; }
+
+  private:
+    static bool JoinRequestCallback(NSpGameReference game, const NSpJoinRequestMessage& request,
+                                    void* context, Str255& outReason);
+    void PollJoining();
+    void EndJoining();
+    void Dispatch(NSpMessage& message);
+    void Drop(std::int32_t code) { ++dropped_[code]; }
+    void FlushQueue();
+    void PublishGate(int arrived = 0);
+    PlayersForm& Players();
+    void ResetZKPuppetFlags();
+    void ShowNamed(std::string_view format, std::string_view windowsName);
+    void StartNetworkGame();
+    void SendNewJoinerGameInfo(NSpPlayerID joiner);
+    bool IsValidPlayerList(const PlayerListRecord& record) const;
+
+    struct PendingReady {
+        NSpPlayerID id = 0;
+        std::uint64_t dueTick = 0;
+    };
+
+    HandEngine& engine_;
+    NetGameUi& ui_;
+    LobbyPort& lobby_;
+    TfrmPlugIns& plugIns_;
+    std::unique_ptr<TfrmGameNetworking> gameNetworking_;
+
+    bool terminate_ = false;
+    bool handling_ = false;  // a handler runs (and may wait in a box)
+    std::string statusText_;
+    std::deque<QueuedNetMessage> queue_;
+    std::uint64_t session_ = 0;  // numbers the games taken over, to tell their messages apart
+    std::map<std::int32_t, std::uint64_t> dropped_;
+    std::vector<std::string> addPlayerFiles_;
+    JoinGate& gate_;
+
+    // New computer players whose readiness waits for a short pause; the pump waits with them.
+    std::deque<PendingReady> pendingReady_;
+
+    NSpGameReference joinGame_ = nullptr;
+    std::chrono::steady_clock::time_point joinStarted_;
+};
+
+extern TfrmNetCommon* frmNetCommon;
+
+}  // namespace pallow

@@ -1,0 +1,44 @@
+#pragma once
+// What the network game asks of the windows around it: modal boxes, the Rules and Preferences
+// dialogs, the direct connection dialog and the menu bar. The main window answers with Qt; the
+// headless peer (tools/pallow-peer) by a fixed policy. Texts are UTF-8 at this edge.
+
+#include <string>
+#include <vector>
+
+namespace pallow {
+
+// The Preferences dialog's page of the network persona.
+constexpr int kIdentityPreferencesPage = 2;
+
+class NetGameUi {
+  public:
+    virtual ~NetGameUi() = default;
+
+    // A modal box with an OK button, centred on the main window.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // A modal question with buttons of these captions, centred on the main window: the index of
+    // the button pressed, or -1 when the box was closed otherwise.
+    virtual int AskQuestion(const std::string& text, const std::vector<std::string>& buttons,
+                            int defaultButton) = 0;
+
+    // "Caution: A network game is in progress, do you want to <verb>?" while one is under way;
+    // false when the player cancels.
+    virtual bool ConfirmLeaveNetworkGame(const std::string& verb) = 0;
+
+    // The Rules dialog: refreshed in place when it is open, else shown modally.
+    virtual void ShowRulesDialog() = 0;
+    // Whether the Preferences dialog's OK may apply (a joiner waits for its first player list).
+    virtual void AllowApply(bool allow) = 0;
+    // The Preferences dialog opened on one of its pages (0 General .. 3 Network).
+    virtual void ShowPreferences(int page) = 0;
+    // Hosting on a port or joining an address, where no lobby can be signed on to.
+    virtual void ShowDirectConnection() = 0;
+    // The main window shown and raised (a game came through the lobby).
+    virtual void ShowMainWindow() = 0;
+    virtual void UpdateMainMenu() = 0;
+    // The display name of the table's location (UTF-8), which the host tells a new joiner.
+    virtual std::string LocationName() = 0;
+};
+
+}  // namespace pallow
