@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "common/ByteReader.h"
 #include "common/TextCodec.h"
@@ -328,6 +329,7 @@ void TfrmNetCommon::StartNetworkSession(NSpGameReference game, bool host, bool v
     gNetGame = game;
     gNetViaLobby = viaLobby ? 1 : 0;
     gNetHost = host ? 1 : 0;
+    myId_ = NSpPlayer_GetMyID(game);
     if (!host) ui_.AllowApply(false);
     if (lobby_.IsOnline()) lobby_.DisableGameLaunch();
     // The messages of an earlier game never reach this one.
@@ -335,6 +337,8 @@ void TfrmNetCommon::StartNetworkSession(NSpGameReference game, bool host, bool v
     ++session_;
     gate_.Reset();
     terminate_ = false;
+    seated_ = host;
+    pendingReady_.clear();
     BeginNetworkGame();
 }
 
@@ -347,7 +351,7 @@ void TfrmNetCommon::BeginNetworkGame() {
     gGamePhase = kPhaseNetPreGame;
     Players().ClearFaceCache();
     ClearNetPlayerPuppets();
-    ClearHumanReadyFlags();
+    ClearReadiness();
     if (gNetHost != 0) {
         NSpPlayerInfoPtr info;
         if (NSpPlayer_GetInfo(gNetGame, kNSpHostID, info) == 0 && info) {
@@ -370,6 +374,11 @@ void TfrmNetCommon::BeginNetworkGame() {
 }
 
 void TfrmNetCommon::StartNetworkGame() { engine_.StartNetworkGame(); }
+
+void TfrmNetCommon::ClearReadiness() {
+    ClearHumanReadyFlags();
+    readySeen_.clear();
+}
 
 void TfrmNetCommon::TerminateNetworkGame() {
     if (gNetworkAvailable == 0) return;
@@ -477,7 +486,7 @@ void TfrmNetCommon::BroadcastPlayerConfiguration(int oldHumans, int oldComputers
         for (int i = 0; i < oldComputers; ++i) lobby_.RemoveSeatPlayer(kLobbySeatComputer);
     }
     SetAllNetPlayersReady();
-    ClearHumanReadyFlags();
+    ClearReadiness();
     ResetZKPuppetFlags();
     SendPlayerList(restart ? 2 : 1);
     if (gNetViaLobby != 0) {
@@ -495,6 +504,16 @@ void TfrmNetCommon::BroadcastPlayerConfiguration(int oldHumans, int oldComputers
 
 void TfrmNetCommon::SendPlayerList(std::uint8_t kind) {
     if (gNetworkAvailable == 0 || !IsNetworkHost()) return;
+    // Readiness that came in but waits in the queue counts: it was passed on to the players
+    // before this list, but not to one who was not yet in the game.
+    DrainNetwork();
+    std::set<NSpPlayerID> queuedReady;
+    for (const QueuedNetMessage& entry : queue_) {
+        if (entry.session != session_) continue;
+        const std::int32_t what = entry.message->What();
+        if (what == kGameRestartMessage && entry.message->From() == kNSpHostID) queuedReady.clear();
+        if (what == kPlayerReadyMessage) queuedReady.insert(entry.message->From());
+    }
     PlayerListRecord record;
     record.count = gNetPlayerCount;
     record.kind = kind;
@@ -508,7 +527,7 @@ void TfrmNetCommon::SendPlayerList(std::uint8_t kind) {
         entry.skill = GetNetPlayerSkill(row);
         entry.style = GetNetPlayerStyle(row);
         entry.rating = GetNetPlayerRating(row);
-        entry.ready = GetNetPlayerReady(row);
+        entry.ready = GetNetPlayerReady(row) != 0 || queuedReady.contains(entry.id) ? 1 : 0;
         entry.gender = GetNetPlayerGender(row);
         for (int view = 0; view < kNetPuppetViews; ++view)
             entry.contentIds[static_cast<std::size_t>(view)] = GetNetPlayerPuppetId(row, view);
@@ -519,7 +538,7 @@ void TfrmNetCommon::SendPlayerList(std::uint8_t kind) {
 void TfrmNetCommon::SendPlayerProfile(bool newJoiner) {
     if (gNetGame == nullptr) return;
     PlayerProfileBody profile;
-    profile.playerId = NSpPlayer_GetMyID(gNetGame);
+    profile.playerId = myId_;
     profile.initials = Utf8ToWindows1252(gPlayerIdentity.initials);
     profile.puppet = Utf8ToWindows1252(plugIns_.PuppetName(PersonaPuppet()));
     profile.rating = 0;
@@ -534,7 +553,8 @@ void TfrmNetCommon::SendPlayerProfile(bool newJoiner) {
 void TfrmNetCommon::SendPlayerReady() {
     if (gNetGame == nullptr) return;
     NSHSendPlayerReadyMessage(gNetGame, kNSpAllPlayers);
-    gameNetworking_->HandlePlayerReadyMessage(NSpPlayer_GetMyID(gNetGame));
+    readySeen_.insert(myId_);
+    gameNetworking_->HandlePlayerReadyMessage(myId_);
 }
 
 void TfrmNetCommon::ReadyForNextHand() { SendPlayerReady(); }

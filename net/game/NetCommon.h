@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "net/NetGameState.h"
 #include "net/game/JoinApproval.h"
 #include "net/wire/PeerMessages.h"
 #include "platform/NetSprocket.h"
@@ -140,6 +142,8 @@ class TfrmNetCommon {
     const std::map<std::int32_t, std::uint64_t>& DroppedCounts() const { return dropped_; }
     std::size_t QueuedCount() const { return queue_.size(); }
     bool TerminatePending() const { return terminate_; }
+    // This machine's id in the running game (0: none).
+    NSpPlayerID MyId() const { return gNetGame != nullptr ? myId_ : 0; }
     // The puppet files behind the Add Player items, in item order (see AddPlayerMenu.h).
     void SetAddPlayerFiles(std::vector<std::string> files) { addPlayerFiles_ = std::move(files); }
     const std::vector<std::string>& AddPlayerFiles() const { return addPlayerFiles_; }
@@ -159,7 +163,9 @@ class TfrmNetCommon {
     void ResetZKPuppetFlags();
     void ShowNamed(std::string_view format, std::string_view windowsName);
     void StartNetworkGame();
+    void ClearReadiness();
     void SendNewJoinerGameInfo(NSpPlayerID joiner);
+    static bool IsWellFormedPlayerList(const PlayerListRecord& record);
     bool IsValidPlayerList(const PlayerListRecord& record) const;
 
     struct PendingReady {
@@ -182,6 +188,16 @@ class TfrmNetCommon {
     std::vector<std::string> addPlayerFiles_;
     JoinGate& gate_;
 
+    // This machine's player id in the running game, kept from its start: NetSprocket forgets it as
+    // soon as the game has ended, while its last messages may still wait here.
+    NSpPlayerID myId_ = 0;
+    // A joiner is seated once the host's first list naming it has come; the host always is. Before
+    // that, what the others say cannot be matched to the table yet.
+    bool seated_ = false;
+    // Players whose readiness this machine has heard of since the flags were last cleared. A list
+    // made before the host handled someone's readiness may reach a joiner after it; it does not
+    // take back what came before it.
+    std::set<NSpPlayerID> readySeen_;
     // New computer players whose readiness waits for a short pause; the pump waits with them.
     std::deque<PendingReady> pendingReady_;
 

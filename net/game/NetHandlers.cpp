@@ -99,17 +99,26 @@ void TfrmNetCommon::PumpMessages() {
     PublishGate();
 }
 
-bool TfrmNetCommon::IsValidPlayerList(const PlayerListRecord& record) const {
-    // It must seat this machine, and no one twice.
-    const NSpPlayerID me = NSpPlayer_GetMyID(gNetGame);
+bool TfrmNetCommon::IsWellFormedPlayerList(const PlayerListRecord& record) {
+    // The host in its row 0, no one twice, humans by their ids and computers by pseudo ids.
     std::set<NSpPlayerID> ids;
-    bool seatsMe = false;
     for (int k = 0; k < record.count; ++k) {
         const PlayerListEntry& entry = record.entries[static_cast<std::size_t>(k)];
-        if (entry.id == 0 || !ids.insert(entry.id).second) return false;
-        seatsMe = seatsMe || entry.id == me;
+        const bool computer = entry.skill != 0;
+        if ((k == 0) != (entry.id == kNSpHostID) || computer != (entry.id < 0) ||
+            (computer && (entry.id < -4 || entry.id > -2)) || !ids.insert(entry.id).second)
+            return false;
     }
-    return seatsMe;
+    return true;
+}
+
+bool TfrmNetCommon::IsValidPlayerList(const PlayerListRecord& record) const {
+    // Well formed, and it seats this machine.
+    const NSpPlayerID me = myId_;
+    if (!IsWellFormedPlayerList(record)) return false;
+    for (int k = 0; k < record.count; ++k)
+        if (record.entries[static_cast<std::size_t>(k)].id == me) return true;
+    return false;
 }
 
 void TfrmNetCommon::Dispatch(NSpMessage& message) {
@@ -139,9 +148,12 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
     }
     if (code < 0) return;  // NetSprocket's other notices mean nothing to the game
     // Only the host, and the players at the table, speak; each only for itself.
-    if (!IsAcceptableSender(code, bytes, from, kNSpHostID) ||
-        (from != kNSpHostID && FindNetPlayerById(from) == -1)) {
-        Drop(code);
+    if (!IsAcceptableSender(code, bytes, from, kNSpHostID)) return Drop(code);
+    if (from != kNSpHostID && FindNetPlayerById(from) == -1) {
+        // Until the host's list seats this joiner its table is not the game's: the others'
+        // readiness is kept for the list to come, the rest is theirs to repeat.
+        if (seated_) return Drop(code);
+        if (code == kPlayerReadyMessage && DecodePlayerReadyMessage(bytes)) readySeen_.insert(from);
         return;
     }
     const bool host = IsNetworkHost();
@@ -164,7 +176,12 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
         }
         case kPlayerListMessage: {
             const auto list = DecodePlayerListMessage(bytes);
-            if (!list || host || !IsValidPlayerList(list->record)) return Drop(code);
+            if (!list || host) return Drop(code);
+            if (!IsValidPlayerList(list->record)) {
+                // A list of the players before this joiner arrived is no fault.
+                if (seated_ || !IsWellFormedPlayerList(list->record)) Drop(code);
+                return;
+            }
             HandlePlayerListMessage(*list);
             return;
         }
@@ -176,6 +193,7 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
         }
         case kPlayerReadyMessage:
             if (!DecodePlayerReadyMessage(bytes)) return Drop(code);
+            readySeen_.insert(from);
             gameNetworking_->HandlePlayerReadyMessage(from);
             return;
         case kPlayerRemoveMessage: {
@@ -207,7 +225,7 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
 
 void TfrmNetCommon::HandleGameRestartMessage(NSpPlayerID sender) {
     if (gGamePhase == kPhaseIdle) return;
-    ClearHumanReadyFlags();
+    ClearReadiness();
     gGamePhase = kPhaseNetPreGame;
     StartNetworkGame();
     FormOf(frmLocation).ComposeTable();
@@ -299,7 +317,7 @@ int TfrmNetCommon::AddComputerNetPlayer(const PlayerAddComputerBody& body) {
 }
 
 void TfrmNetCommon::HandleHumanPlayerJoinedMessage(const HumanPlayerNotice& notice) {
-    const NSpPlayerID me = NSpPlayer_GetMyID(gNetGame);
+    const NSpPlayerID me = myId_;
     if (notice.id != me) {
         const int row = AddHumanNetPlayer(notice.id, notice.name);
         if (row < 0 || !IsNetworkHost()) return;  // joiners learn of it from the next list
@@ -347,7 +365,7 @@ void TfrmNetCommon::HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& not
         ShowNamed(LocalReady() ? net_texts::kLeftWaitJoin : net_texts::kLeftClick, tableName);
     } else {
         gGamePhase = kPhaseNetPreGame;
-        ClearHumanReadyFlags();
+        ClearReadiness();
         StartNetworkGame();
         ShowNamed(net_texts::kLeftGameOver, notice.name);
     }
@@ -356,7 +374,7 @@ void TfrmNetCommon::HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& not
 }
 
 void TfrmNetCommon::HandlePlayerRemoveMessage(NSpPlayerID id) {
-    if (id == NSpPlayer_GetMyID(gNetGame)) {
+    if (id == myId_) {
         terminate_ = true;
         gNetPlayerCount = 0;
         Players().ClearFaceCache();
@@ -380,7 +398,7 @@ void TfrmNetCommon::HandlePlayerRemoveMessage(NSpPlayerID id) {
     }
     std::string_view format;
     SetAllNetPlayersReady();
-    ClearHumanReadyFlags();
+    ClearReadiness();
     ResetZKPuppetFlags();
     if (gGamePhase == kPhaseNetPreGame) {
         format = !LocalReady()                      ? net_texts::kRemovedClick
@@ -418,15 +436,35 @@ void TfrmNetCommon::HandleComputerPlayerJoinedMessage(const PlayerAddComputerBod
 
 void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
     const PlayerListRecord& record = list.record;
+    seated_ = true;
+    // A new seating clears the humans' readiness on the host before it is sent.
+    if (record.kind == 1 || record.kind == 2) readySeen_.clear();
+    const NSpPlayerID me = myId_;
+    // This machine's own puppet, skill and rating stay; its row may have moved, or have held
+    // someone else until now.
+    NetPlayerInfo own;
+    const int ownRow = FindNetPlayerById(me);
+    if (ownRow >= 0) {
+        GetNetPlayerInfo(ownRow, own);
+    } else {
+        CopyNetPlayerText(PersonaPuppet(), own.puppet);
+        own.style = kDefaultNetPlayerStyle;
+    }
     gNetPlayerCount = static_cast<std::int16_t>(record.count);
     ResetZKPuppetFlags();
-    const NSpPlayerID me = NSpPlayer_GetMyID(gNetGame);
     for (int k = 0; k < record.count; ++k) {
         const PlayerListEntry& entry = record.entries[static_cast<std::size_t>(k)];
+        const bool local = entry.id == me;
         SetNetPlayerId(k, entry.id);
         SetNetPlayerName(k, entry.name);
         SetNetPlayerInitials(k, entry.initials);
-        SetNetPlayerReady(k, entry.ready);
+        // The skill first: a row that held a computer until now must not keep a human ready.
+        SetNetPlayerSkill(k, local ? std::uint8_t{0} : entry.skill);
+        // A join's list may have been made before the host handled a readiness that already
+        // came here.
+        const bool heard =
+            record.kind == 0 && gGamePhase == kPhaseNetPreGame && readySeen_.contains(entry.id);
+        SetNetPlayerReady(k, entry.ready != 0 || heard ? 1 : 0);
         const std::string puppet = ReceivedPuppetName(entry.puppet);
         if (list.full) {
             SetNetPlayerGender(k, CheckedGender(entry.gender));
@@ -439,12 +477,14 @@ void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
             SetNetPlayerGender(k, plugIns_.PuppetGender(puppet));
             for (int view = 0; view < kNetPuppetViews; ++view) SetNetPlayerPuppetId(k, view, 0);
         }
-        if (entry.id == me) {
+        if (local) {
             gLocalNetPlayer = static_cast<std::int16_t>(k);
+            SetNetPlayerPuppet(k, NetPlayerText(own.puppet));
+            SetNetPlayerStyle(k, own.style);
+            SetNetPlayerRating(k, own.rating);
             continue;
         }
         SetNetPlayerPuppet(k, puppet);
-        SetNetPlayerSkill(k, entry.skill);
         SetNetPlayerStyle(k, entry.style);
         SetNetPlayerRating(k, entry.rating);
         if (entry.skill == 0) Players().ReserveFaceSlot(entry.id);
@@ -454,7 +494,9 @@ void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
     const std::string hostName = GetNetPlayerName(FindNetPlayerById(kNSpHostID));
     switch (record.kind) {
         case 0: {
-            const int newest = gNetPlayerCount - 1;
+            // The newest player is the last human: a computer added meanwhile may come after it.
+            int newest = gNetPlayerCount - 1;
+            while (newest > 0 && GetNetPlayerSkill(newest) != 0) --newest;
             if (newest == gLocalNetPlayer) {
                 ShowStatusText(
                     std::string(full ? net_texts::kClickWhenReady : net_texts::kWaitOthersClick));

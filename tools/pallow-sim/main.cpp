@@ -2,7 +2,6 @@
 // computer player's own choices, and prints what happened as JSON. Every bid and card is checked
 // against the rules; a violation ends the run with a non-zero exit.
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "SimForms.h"
+#include "SimOptions.h"
 #include "engine/EngineForms.h"
 #include "engine/HandEngine.h"
 #include "net/NetGameState.h"
@@ -53,35 +53,20 @@ struct SeatStats {
     long gamesWon = 0;
 };
 
-[[noreturn]] void Fail(const std::string& message, int code = 2) {
-    std::fprintf(stderr, "pallow-sim: %s\n", message.c_str());
-    std::exit(code);
-}
+constexpr std::string_view kProgram = "pallow-sim";
+
+[[noreturn]] void Fail(const std::string& message) { FailOption(kProgram, message); }
 
 void Usage() {
-    std::fputs(
-        "usage: pallow-sim [--games N | --hands N] [--seed S] [--skill a,b,c,d] [--style a,b,c,d]\n"
-        "                  [--game-to 11|15|21] [--handicap H] [--partners 0|1] [--smudge-allowed "
-        "0|1]\n"
-        "                  [--need-four-for-smudge 0|1] [--offleading 0|1] [--make-bid-to-win "
-        "0|1]\n"
-        "                  [--dealer-steal 0|1] [--smudge-win-game 0|1] "
-        "[--positive-score-for-smudge 0|1]\n"
-        "                  [--telepathy] [--trace] [--shuffle-only]\n"
-        "--shuffle-only only shuffles and deals, --hands N (or --games N) times.\n",
-        stderr);
+    std::fprintf(stderr,
+                 "usage: pallow-sim [--games N | --hands N] [--seed S] [--skill a,b,c,d] "
+                 "[--style a,b,c,d]\n  %s\n  [--telepathy] [--trace] [--shuffle-only]\n"
+                 "--shuffle-only only shuffles and deals, --hands N (or --games N) times.\n",
+                 kRulesOptionsUsage);
 }
 
 long ParseNumber(std::string_view option, const char* text, long low, long high) {
-    if (text == nullptr) Fail(std::string(option) + " needs a value");
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < low || value > high) {
-        Fail(std::string(option) + ": '" + text + "' is not a number from " + std::to_string(low) +
-             " to " + std::to_string(high));
-    }
-    return value;
+    return sim::ParseNumber(kProgram, option, text, low, high);
 }
 
 void ParseSeats(std::string_view option, const char* text, int low, int high, int (&out)[5]) {
@@ -105,10 +90,6 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        const auto flag = [&](std::uint8_t& field) {
-            field = static_cast<std::uint8_t>(ParseNumber(arg, value, 0, 1));
-            ++i;
-        };
         if (arg == "--games") {
             o.games = ParseNumber(arg, value, 1, 100000000);
             gamesGiven = true;
@@ -125,28 +106,8 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--style") {
             ParseSeats(arg, value, 1, 3, o.style);
             ++i;
-        } else if (arg == "--game-to") {
-            o.rules.gameTo = static_cast<std::int32_t>(ParseNumber(arg, value, 1, 1000));
+        } else if (ParseRulesOption(kProgram, arg, value, o.rules)) {
             ++i;
-        } else if (arg == "--handicap") {
-            o.rules.handicap = static_cast<std::int32_t>(ParseNumber(arg, value, -100, 100));
-            ++i;
-        } else if (arg == "--partners") {
-            flag(o.rules.partners);
-        } else if (arg == "--smudge-allowed") {
-            flag(o.rules.smudgeAllowed);
-        } else if (arg == "--need-four-for-smudge") {
-            flag(o.rules.needFourForSmudge);
-        } else if (arg == "--offleading") {
-            flag(o.rules.offleading);
-        } else if (arg == "--make-bid-to-win") {
-            flag(o.rules.makeBidToWin);
-        } else if (arg == "--dealer-steal") {
-            flag(o.rules.dealerSteal);
-        } else if (arg == "--smudge-win-game") {
-            flag(o.rules.smudgeWinGame);
-        } else if (arg == "--positive-score-for-smudge") {
-            flag(o.rules.positiveScoreForSmudge);
         } else if (arg == "--telepathy") {
             o.telepathy = true;
         } else if (arg == "--trace") {

@@ -1,0 +1,573 @@
+// pallow-peer: one machine of a network game without a window. It hosts or joins a game directly,
+// takes its seat through the same network game control and hand engine as the program (on the
+// headless forms of pallow-sim), clicks ready as a player would and answers boxes by a fixed
+// policy. Each status line goes to stdout as "status <text>"; the last line of stdout is a JSON
+// summary. A refusal or the loss of the game ends it non-zero, with the reason as the last line
+// on stderr.
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "PeerUi.h"
+#include "common/TextCodec.h"
+#include "engine/EngineForms.h"
+#include "engine/HandEngine.h"
+#include "net/NetGameState.h"
+#include "net/NetPlayers.h"
+#include "net/PeerSenders.h"
+#include "net/game/LobbyPort.h"
+#include "net/game/NetCommon.h"
+#include "platform/CacheFolder.h"
+#include "platform/ShellFolders.h"
+#include "prefs/PersonaPuppet.h"
+#include "prefs/PlayerIdentity.h"
+#include "prefs/PlugInSettings.h"
+#include "prefs/Preferences.h"
+#include "rules/GameState.h"
+#include "rules/Random.h"
+#include "rules/Rules.h"
+#include "rules/TickClock.h"
+#include "table/PlugIns.h"
+#include "table/puppets/Players.h"
+#include "tools/pallow-sim/SimForms.h"
+#include "tools/pallow-sim/SimOptions.h"
+
+namespace pallow::peer {
+namespace {
+
+constexpr std::string_view kProgram = "pallow-peer";
+// Exit codes past the options' 2.
+constexpr int kExitGameLost = 3;
+constexpr int kExitRefused = 4;
+constexpr int kExitTimedOut = 5;
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+[[noreturn]] void Fail(const std::string& message) { sim::FailOption(kProgram, message); }
+
+// What a machine does once the table is full, in order (the host's seats filled, or a joiner
+// seated at a full table); readiness waits for them.
+struct Action {
+    enum Kind { kLeave, kRestart, kRemove, kAddComputer } kind;
+    int row = 0;  // kRemove
+};
+
+struct Options {
+    std::optional<std::uint16_t> hostPort;
+    std::string joinAddress;
+    std::uint16_t joinPort = 0;
+    std::string name = "Peer";
+    std::string initials;
+    std::string persona;
+    std::string password;
+    int humans = 1;
+    int computers = 0;
+    std::uint64_t seed = 1;
+    long games = 1;
+    GameRules rules;
+    int skill = 4;
+    int style = 2;
+    int computerSkills[3] = {3, 3, 3};  // the host's own choice for seats 2, 3, 4
+    int computerStyles[3] = {2, 2, 2};
+    bool fast = false;
+    std::string traceFile;
+    bool untilSeated = false;
+    std::vector<Action> actions;
+    long timeoutSeconds = 120;
+};
+
+void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: pallow-peer (--host PORT | --join ADDR:PORT) [--name NAME] [--initials I]\n"
+        "  [--persona FILE] [--password P] [--humans N] [--computers K]\n"
+        "  [--computer-skills a,b,c] [--computer-styles a,b,c] [--seed S] [--games G]\n"
+        "  %s\n"
+        "  [--skill S] [--style T] [--fast] [--trace FILE] [--until seated]\n"
+        "  [--then ACTION,...] [--timeout SECONDS]\n"
+        "ACTION: leave, restart, remove:ROW, add-computer (once the table is full)\n",
+        sim::kRulesOptionsUsage);
+}
+
+long Number(std::string_view option, const char* text, long low, long high) {
+    return sim::ParseNumber(kProgram, option, text, low, high);
+}
+
+void ParseThree(std::string_view option, const char* text, int low, int high, int (&out)[3]) {
+    if (text == nullptr) Fail(std::string(option) + " needs three values a,b,c");
+    const std::string list(text);
+    std::size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t comma = list.find(',', start);
+        if ((i < 2) != (comma != std::string::npos))
+            Fail(std::string(option) + " needs three values a,b,c");
+        const std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        out[i] = static_cast<int>(Number(option, item.c_str(), low, high));
+        start = comma + 1;
+    }
+}
+
+std::vector<Action> ParseActions(const char* text) {
+    if (text == nullptr) Fail("--then needs a list of actions");
+    std::vector<Action> actions;
+    const std::string list(text);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t comma = list.find(',', start);
+        const std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item == "leave") {
+            actions.push_back({Action::kLeave});
+        } else if (item == "restart") {
+            actions.push_back({Action::kRestart});
+        } else if (item == "add-computer") {
+            actions.push_back({Action::kAddComputer});
+        } else if (item.rfind("remove:", 0) == 0) {
+            actions.push_back(
+                {Action::kRemove, static_cast<int>(Number("remove", item.c_str() + 7, 1, 3))});
+        } else {
+            Fail("unknown action '" + item + "'");
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return actions;
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        const auto text = [&]() -> std::string {
+            if (value == nullptr) Fail(std::string(arg) + " needs a value");
+            ++i;
+            return value;
+        };
+        if (arg == "--host") {
+            o.hostPort = static_cast<std::uint16_t>(Number(arg, value, 0, 65535));
+            ++i;
+        } else if (arg == "--join") {
+            const std::string where = text();
+            const std::size_t colon = where.rfind(':');
+            if (colon == std::string::npos || colon == 0) Fail("--join needs ADDR:PORT");
+            o.joinAddress = where.substr(0, colon);
+            o.joinPort = static_cast<std::uint16_t>(
+                Number("--join", where.substr(colon + 1).c_str(), 1, 65535));
+        } else if (arg == "--name") {
+            o.name = text();
+        } else if (arg == "--initials") {
+            o.initials = text();
+        } else if (arg == "--persona") {
+            o.persona = text();
+        } else if (arg == "--password") {
+            o.password = text();
+        } else if (arg == "--humans") {
+            o.humans = static_cast<int>(Number(arg, value, 1, 4));
+            ++i;
+        } else if (arg == "--computers") {
+            o.computers = static_cast<int>(Number(arg, value, 0, 3));
+            ++i;
+        } else if (arg == "--computer-skills") {
+            ParseThree(arg, value, 1, 4, o.computerSkills);
+            ++i;
+        } else if (arg == "--computer-styles") {
+            ParseThree(arg, value, 1, 3, o.computerStyles);
+            ++i;
+        } else if (arg == "--seed") {
+            o.seed = static_cast<std::uint64_t>(Number(arg, value, 0, 2147483647));
+            ++i;
+        } else if (arg == "--games") {
+            o.games = Number(arg, value, 1, 1000000);
+            ++i;
+        } else if (arg == "--skill") {
+            o.skill = static_cast<int>(Number(arg, value, 1, 4));
+            ++i;
+        } else if (arg == "--style") {
+            o.style = static_cast<int>(Number(arg, value, 1, 3));
+            ++i;
+        } else if (arg == "--fast") {
+            o.fast = true;
+        } else if (arg == "--trace") {
+            o.traceFile = text();
+        } else if (arg == "--until") {
+            if (text() != "seated") Fail("--until takes 'seated'");
+            o.untilSeated = true;
+        } else if (arg == "--then") {
+            o.actions = ParseActions(value);
+            ++i;
+        } else if (arg == "--timeout") {
+            o.timeoutSeconds = Number(arg, value, 1, 86400);
+            ++i;
+        } else if (sim::ParseRulesOption(kProgram, arg, value, o.rules)) {
+            ++i;
+        } else if (arg == "--help" || arg == "-h") {
+            Usage();
+            std::exit(0);
+        } else {
+            Usage();
+            Fail("unknown option '" + std::string(arg) + "'");
+        }
+    }
+    if (o.hostPort.has_value() == !o.joinAddress.empty()) Fail("give one of --host and --join");
+    if (o.hostPort && o.humans + o.computers > kMaxNetPlayers)
+        Fail("--humans and --computers seat at most four");
+    return o;
+}
+
+std::string CountsJson(const std::map<std::int32_t, std::uint64_t>& counts) {
+    std::string out = "{";
+    for (const auto& [code, count] : counts) {
+        if (out.size() > 1) out += ",";
+        out += "\"" + std::to_string(code) + "\":" + std::to_string(count);
+    }
+    return out + "}";
+}
+
+std::string RulesJson(const GameRules& r) {
+    return "{\"game_to\":" + std::to_string(r.gameTo) +
+           ",\"handicap\":" + std::to_string(r.handicap) +
+           ",\"partners\":" + std::to_string(r.partners) +
+           ",\"smudge_allowed\":" + std::to_string(r.smudgeAllowed) +
+           ",\"need_four_for_smudge\":" + std::to_string(r.needFourForSmudge) +
+           ",\"offleading\":" + std::to_string(r.offleading) +
+           ",\"make_bid_to_win\":" + std::to_string(r.makeBidToWin) +
+           ",\"dealer_steal\":" + std::to_string(r.dealerSteal) +
+           ",\"smudge_win_game\":" + std::to_string(r.smudgeWinGame) +
+           ",\"positive_score_for_smudge\":" + std::to_string(r.positiveScoreForSmudge) + "}";
+}
+
+std::string SeatBytesJson(const std::uint8_t (&values)[5]) {
+    std::string out = "[";
+    for (int seat = 1; seat <= 4; ++seat) {
+        if (seat > 1) out += ",";
+        out += std::to_string(values[seat]);
+    }
+    return out + "]";
+}
+
+// The headless seats answer with the players' names in a network game.
+class PeerPlayers final : public sim::SimPlayers {
+  public:
+    explicit PeerPlayers(PlayersForm& players) : players_(players) {}
+    std::string SeatName(Seat seat, int mode) override { return players_.SeatName(seat, mode); }
+
+  private:
+    PlayersForm& players_;
+};
+
+// The table's status line, told on stdout as it is shown: several may come in one poll.
+class PeerLocation final : public sim::SimLocation {
+  public:
+    void ShowStatusText(const std::string& text) override {
+        SimLocation::ShowStatusText(text);
+        std::printf("status %s\n", text.c_str());
+        std::fflush(stdout);
+        if (shown) shown();
+    }
+    std::function<void()> shown;
+};
+
+PuppetFolders FoldersIn(const std::filesystem::path& programFolder) {
+    const std::string cacheRoot = UserCacheFolderPath();
+    std::filesystem::path cache;
+    if (!cacheRoot.empty()) cache = std::filesystem::path(cacheRoot) / "Plug Ins" / "Cache";
+    return PuppetFolders(programFolder, std::move(cache));
+}
+
+class Peer {
+  public:
+    explicit Peer(const Options& options)
+        : o_(options),
+          players_(FoldersIn(ProgramFolderPath())),
+          plugIns_(players_, nullptr),
+          seats_(players_),
+          net_(engine_, ui_, lobby_, plugIns_) {
+        frmGameHelpers = &helpers_;
+        frmLocation = &location_;
+        // Seated: the table is full and everyone is ready, the moment the deal begins.
+        location_.shown = [this] {
+            if (o_.untilSeated && !seated_ && gNetGame != nullptr &&
+                gNetPlayerCount == kMaxNetPlayers && AllReady()) {
+                seated_ = true;
+                summary_ = Summary();
+            }
+        };
+        // A box that ends the game opens before the game's settings go.
+        ui_.beforeBox = [this] {
+            if (gNetGame != nullptr && inGame_) NoteGameSettings();
+        };
+        frmMorwickLocation = &panels_;
+        frmPlayers = &seats_;
+        frmStatistics = &pad_;
+        gMessageBoxes = &boxes_;
+        frmPlugIns = &plugIns_;
+    }
+    ~Peer() { frmPlugIns = nullptr; }
+
+    int Run() {
+        Setup();
+        if (o_.hostPort) {
+            if (net_.HostDirect(*o_.hostPort, o_.password) != 0)
+                return Finish(kExitRefused,
+                              "could not host on port " + std::to_string(*o_.hostPort));
+            std::printf("listening 127.0.0.1:%u\n", static_cast<unsigned>(net_.HostedPort()));
+            std::fflush(stdout);
+        } else if (net_.JoinDirect(o_.joinAddress, o_.joinPort, o_.password) != 0) {
+            return Finish(kExitRefused, "Could not connect to " + o_.joinAddress + ":" +
+                                            std::to_string(o_.joinPort) + ".");
+        }
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(o_.timeoutSeconds);
+        for (;;) {
+            if (gStopRequested != 0) {
+                // The report tells the game as it was, then the game is left.
+                if (summary_.empty()) summary_ = Summary();
+                if (gNetGame != nullptr) net_.LeaveGame();
+                return Finish(0);
+            }
+            Step();
+            if (const std::optional<int> code = Decide()) return *code;
+            if (std::chrono::steady_clock::now() > deadline)
+                return Finish(kExitTimedOut, "pallow-peer: timed out");
+            std::this_thread::sleep_for(std::chrono::milliseconds(o_.fast ? 1 : 10));
+        }
+    }
+
+  private:
+    void Setup() {
+        ResetGameState();
+        ResetRules();
+        ResetPreferences();
+        ResetNetPlayerTable();
+        ResetNetGameState();
+        ResetSentMessageCounts();
+        SeedRandom(o_.seed);
+        if (o_.fast) SetFakeTickClock(0);
+        gRules = gOwnRules = o_.rules;
+        gOwnSkills[1] = gSkills[1] = static_cast<std::uint8_t>(o_.skill);
+        gOwnStyles[1] = gStyles[1] = static_cast<std::uint8_t>(o_.style);
+        for (int seat = 2; seat <= 4; ++seat) {
+            gOwnSkills[seat] = gSkills[seat] =
+                static_cast<std::uint8_t>(o_.computerSkills[seat - 2]);
+            gOwnStyles[seat] = gStyles[seat] =
+                static_cast<std::uint8_t>(o_.computerStyles[seat - 2]);
+        }
+        gGameDelay = 0;
+        SetPlayerName(o_.name);
+        SetPlayerInitials(o_.initials.empty() ? o_.name.substr(0, 3) : o_.initials);
+        std::string persona =
+            o_.persona.empty() ? std::string(kDefaultPersonaPuppetFile) : o_.persona;
+        const std::string fallback(kDefaultPersonaPuppetFile);
+        if (!players_.ValidatePlugInPath(persona, &fallback, true))
+            Fail("no puppet plug-in is installed beside the program");
+        SetPersonaPuppet(persona);
+        if (!o_.traceFile.empty()) {
+            // One line per hand once hands are played; none while the table is being seated.
+            trace_.open(o_.traceFile, std::ios::trunc);
+            if (!trace_) Fail("cannot write " + o_.traceFile);
+        }
+        net_.InitNetwork(0);
+        if (gNetworkAvailable == 0) Fail("the network layer did not start");
+    }
+
+    void Step() {
+        helpers_.StepSequence();
+        // A tenth of a second per step: the waits pass as fast as the messages allow.
+        if (o_.fast) AdvanceFakeTickClock(6);
+        engine_.StepGame(TableInput::None());
+        net_.PollNetwork();
+    }
+
+    // What happens next; an exit code once the run is over.
+    std::optional<int> Decide() {
+        if (net_.IsJoining()) return std::nullopt;
+        if (gNetGame == nullptr) {
+            if (left_ || (seated_ && o_.untilSeated)) return Finish(0);
+            const std::string reason = ui_.LastMessage();
+            return Finish(inGame_ ? kExitGameLost : kExitRefused,
+                          reason.empty() ? "pallow-peer: the game ended" : reason);
+        }
+        inGame_ = true;
+        const NSpPlayerID me = net_.MyId();
+        const bool host = IsNetworkHost();
+        if (host && !computersAdded_ && CountHumanNetPlayers() >= o_.humans &&
+            net_.TerminatePending() == false) {
+            const auto& puppets = plugIns_.InstalledPuppets();
+            for (int k = 0; k < o_.computers && !puppets.empty(); ++k)
+                net_.AddComputerPlayer(puppets[static_cast<std::size_t>(k) % puppets.size()].file);
+            computersAdded_ = true;
+        }
+        // The host is seated once its players are in and each has introduced itself (and so
+        // been told the rules); a joiner once the host's list names it.
+        const bool here = host ? computersAdded_ && AllIntroduced() : FindNetPlayerById(me) != -1;
+        const bool full = gNetPlayerCount == kMaxNetPlayers;
+        // The others ready once they are seated, and the host only after it told every newcomer
+        // its rules.
+        const bool settled = here && full && OthersReady();
+        if (here) NoteGameSettings();
+        if (!actionsDone_ && !o_.actions.empty()) {
+            // Readiness waits for the actions.
+            if (settled) {
+                actionsDone_ = true;
+                RunActions();
+            }
+            return std::nullopt;
+        }
+        if (gGamePhase == kPhaseNetPreGame && here && GetNetPlayerReady(gLocalNetPlayer) == 0)
+            ClickReady();
+        // The host's last ready has reached everyone before the game's end does.
+        if (seated_ && host) net_.LeaveGame();
+        return std::nullopt;
+    }
+
+    // The rules and skills in force while seated, for the report.
+    void NoteGameSettings() {
+        gameRules_ = gRules;
+        gameSkills_ = SeatBytesJson(gSkills);
+    }
+
+    // A human who has not sent its profile yet still has the initials it joined with.
+    static bool AllIntroduced() {
+        for (int row = 0; row < gNetPlayerCount && row < kMaxNetPlayers; ++row)
+            if (GetNetPlayerSkill(row) == 0 && GetNetPlayerInitials(row) == "???") return false;
+        return true;
+    }
+
+    static bool OthersReady() {
+        for (int row = 0; row < kMaxNetPlayers; ++row)
+            if (row != gLocalNetPlayer && GetNetPlayerReady(row) == 0) return false;
+        return true;
+    }
+
+    static bool AllReady() {
+        for (int row = 0; row < kMaxNetPlayers; ++row)
+            if (GetNetPlayerReady(row) == 0) return false;
+        return true;
+    }
+
+    // As a player clicks on the table: the engine takes nothing in this phase, so the click
+    // reports ready.
+    void ClickReady() {
+        if (engine_.StepGame(TableInput::Press(sim::kEmptyX, sim::kEmptyY))) return;
+        net_.SendPlayerReady();
+    }
+
+    void RunActions() {
+        for (const Action& action : o_.actions) {
+            switch (action.kind) {
+                case Action::kLeave:
+                    left_ = true;
+                    net_.LeaveGame();
+                    return;
+                case Action::kRestart:
+                    net_.RestartGame();
+                    break;
+                case Action::kRemove:
+                    if (IsNetworkHost())
+                        net_.RemovePlayer(static_cast<Seat>(NetPlayerIndexToSeat(action.row)));
+                    break;
+                case Action::kAddComputer: {
+                    const auto& puppets = plugIns_.InstalledPuppets();
+                    if (!puppets.empty()) net_.AddComputerPlayer(puppets.front().file);
+                    break;
+                }
+            }
+        }
+    }
+
+    int Finish(int code, const std::string& reason = {}) {
+        std::printf("%s\n", (summary_.empty() ? Summary() : summary_).c_str());
+        std::fflush(stdout);
+        if (!reason.empty()) std::fprintf(stderr, "%s\n", reason.c_str());
+        return code;
+    }
+
+    std::string Summary() {
+        std::string players = "[";
+        std::string totals = "[";
+        std::string ratings = "[";
+        for (int row = 0; row < gNetPlayerCount && row < kMaxNetPlayers; ++row) {
+            if (row > 0) {
+                players += ",";
+                totals += ",";
+                ratings += ",";
+            }
+            const bool computer = GetNetPlayerSkill(row) != 0;
+            players += "{\"id\":" + std::to_string(GetNetPlayerId(row)) +
+                       ",\"name\":" + JsonText(Windows1252ToUtf8(GetNetPlayerName(row))) +
+                       ",\"kind\":" + (computer ? "\"computer\"" : "\"human\"") +
+                       ",\"skill\":" + std::to_string(GetNetPlayerSkill(row)) + "}";
+            const int seat = NetPlayerIndexToSeat(row);
+            totals +=
+                std::to_string(gRules.partners != 0 ? gScores[TeamOfSeat(seat)] : gScores[seat]);
+            ratings += std::to_string(GetNetPlayerRating(row));
+        }
+        const GameRules& inForce = gameRules_ ? *gameRules_ : gRules;
+        return "{\"players\":" + players + "],\"local\":" + std::to_string(gLocalNetPlayer) +
+               ",\"hands\":" + std::to_string(hands_) + ",\"totals\":" + totals +
+               "],\"ratings\":" + ratings + "],\"sent\":" + CountsJson(SentMessageCounts()) +
+               ",\"dropped\":" + CountsJson(net_.DroppedCounts()) +
+               ",\"status\":" + JsonText(location_.status) +
+               ",\"game_rules\":" + RulesJson(inForce) + ",\"rules\":" + RulesJson(gRules) +
+               ",\"own_rules\":" + RulesJson(gOwnRules) + ",\"game_skills\":" + gameSkills_ +
+               ",\"skills\":" + SeatBytesJson(gSkills) +
+               ",\"own_skills\":" + SeatBytesJson(gOwnSkills) + ",\"boxes\":" + ui_.BoxesJson() +
+               "}";
+    }
+
+    Options o_;
+    sim::SimGameHelpers helpers_;
+    PeerLocation location_;
+    sim::SimMorwickLocation panels_;
+    sim::SimStatistics pad_;
+    sim::SimMessageBoxes boxes_;
+    PlayersForm players_;
+    TfrmPlugIns plugIns_;
+    PeerPlayers seats_;
+    HandEngine engine_;
+    PeerUi ui_;
+    NullLobby lobby_;
+    TfrmNetCommon net_;
+    std::ofstream trace_;
+    std::string summary_;
+    std::optional<GameRules> gameRules_;
+    std::string gameSkills_ = "[]";
+    bool inGame_ = false;
+    bool computersAdded_ = false;
+    bool actionsDone_ = false;
+    bool seated_ = false;
+    bool left_ = false;
+    long hands_ = 0;
+};
+
+}  // namespace
+}  // namespace pallow::peer
+
+int main(int argc, char** argv) {
+    const pallow::peer::Options options = pallow::peer::ParseOptions(argc, argv);
+    std::signal(SIGTERM, pallow::peer::RequestStop);
+    std::signal(SIGINT, pallow::peer::RequestStop);
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        pallow::peer::Peer peer(options);
+        return peer.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pallow-peer: %s\n", e.what());
+        return 1;
+    }
+}
