@@ -186,10 +186,12 @@ class Tfrmmain : public QMainWindow,
     int AskQuestion(const std::string& text, const std::vector<std::string>& buttons,
                     int defaultButton) override;
     void ShowRulesDialog() override;
-    void AllowApply(bool allow) override { applyAllowed_ = allow; }
-    // Whether the Preferences dialog may apply its changes now.
-    bool ApplyAllowed() const { return applyAllowed_; }
+    void AllowApply(bool allow) override;
     void ShowPreferences(int page) override;
+    void NetPlayerJoined(int row) override;
+    void NetPlayerInfoChanged(int row) override;
+    void NetPlayerLeft(int row) override;
+    void NetSeatingChanged() override;
     void ShowDirectConnection() override;
     void ShowMainWindow() override;
     std::string LocationName() override;
@@ -244,7 +246,6 @@ class Tfrmmain : public QMainWindow,
     QMenu* addPlayerMenu_ = nullptr;
     QMenu* removePlayerMenu_ = nullptr;
     std::vector<std::string> removePlayerNames_;
-    bool applyAllowed_ = true;
     std::uint32_t locationRevision_ = ~0u;
     std::uint32_t viewRevision_ = ~0u;
 

@@ -10,10 +10,14 @@
 #include "app/Main.h"
 #include "common/MessageFormat.h"
 #include "net/NetGameState.h"
+#include "net/NetPlayers.h"
 #include "net/game/LobbyPort.h"
 #include "net/game/NetCommon.h"
 #include "net/game/NetTexts.h"
 #include "platform/ErrorBox.h"
+#include "prefs/dialogs/GameRulesDialog.h"
+#include "prefs/dialogs/OpponentsDialog.h"
+#include "prefs/dialogs/SettingsDialog.h"
 #include "rules/GameState.h"
 #include "table/scene/Location.h"
 
@@ -121,13 +125,37 @@ int Tfrmmain::AskQuestion(const std::string& text, const std::vector<std::string
 }
 
 void Tfrmmain::ShowRulesDialog() {
-    if (QAction* rules = Action("Rules1"); rules != nullptr && rules->isEnabled()) rules->trigger();
+    if (frmgamerules == nullptr) return;
+    if (!frmgamerules->isVisible()) {
+        Rules1Click();
+        return;
+    }
+    frmgamerules->Model().WorkingCopy = IsSoloOrHost() ? gOwnRules : gRules;
+    frmgamerules->FormShow();
 }
 
-void Tfrmmain::ShowPreferences(int) {
-    if (QAction* preferences = Action("Preferences1");
-        preferences != nullptr && preferences->isEnabled())
-        preferences->trigger();
+void Tfrmmain::AllowApply(bool allow) {
+    if (frmSettings != nullptr) frmSettings->AllowApply(allow);
+}
+
+void Tfrmmain::ShowPreferences(int page) {
+    if (frmSettings != nullptr) frmSettings->Execute(page);
+}
+
+void Tfrmmain::NetPlayerJoined(int row) {
+    if (frmOpponents != nullptr) frmOpponents->NetPlayerJoined(row);
+}
+
+void Tfrmmain::NetPlayerInfoChanged(int) {
+    if (frmOpponents != nullptr) frmOpponents->NetPlayerInfoChanged();
+}
+
+void Tfrmmain::NetPlayerLeft(int) {
+    if (frmOpponents != nullptr) frmOpponents->NetPlayerLeft();
+}
+
+void Tfrmmain::NetSeatingChanged() {
+    if (frmOpponents != nullptr) frmOpponents->NetSeatingChanged();
 }
 
 void Tfrmmain::ShowMainWindow() {

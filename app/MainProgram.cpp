@@ -9,6 +9,7 @@
 #include "engine/EngineForms.h"
 #include "net/NetGameState.h"
 #include "net/NetPlayers.h"
+#include "net/PeerSenders.h"
 #include "net/game/LobbyPort.h"
 #include "net/game/NetCommon.h"
 #include "platform/CacheFolder.h"
@@ -64,6 +65,14 @@ class ProgramSeatEvents final : public PuppetSeatEvents {
     PlayersForm& players_;
 };
 
+// The host's rules, changed in the Rules dialog, go to every other player of its game.
+class NetworkRulesSender final : public RulesSender {
+  public:
+    void SendRules(const GameRules& rules) override {
+        if (IsNetworkHost()) NSHSendRulesMessage(gNetGame, kNSpAllPlayers, rules);
+    }
+};
+
 PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     // The lower layers' error boxes become real boxes over the main window.
     SetErrorBoxHandler([](const std::string& text) {
@@ -106,10 +115,11 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmAboutImage = aboutImage_.get();
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
     gMessageBoxes = messageBoxes_.get();
-    MakeDialogs();
     // No lobby client yet: network games are hosted and joined directly.
     lobby_ = std::make_unique<NullLobby>();
     netCommon_ = std::make_unique<TfrmNetCommon>(main_->Engine(), *main_, *lobby_, *plugIns_);
+    rulesSender_ = std::make_unique<NetworkRulesSender>();
+    MakeDialogs();
 
     MainWindowForms forms;
     forms.helpers = helpers_.get();
@@ -177,6 +187,7 @@ void PallowProgram::MakeDialogs() {
             frmMorwickLocation->RefreshContractPanel();
         }
     };
+    rulesHooks.sender = rulesSender_.get();
     rulesChange_ = std::make_unique<ImmediateRulesChange>(std::move(rulesHooks));
     rules_ = std::make_unique<Tfrmgamerules>(main);
     rules_->SetChangeTarget(rulesChange_.get());
@@ -199,6 +210,13 @@ void PallowProgram::MakeDialogs() {
     };
     ports.puppetGender = [plugIns](const std::string& file) { return plugIns->PuppetGender(file); };
     ports.updateMainMenu = [main] { main->UpdateMainMenu(); };
+    TfrmNetCommon* net = netCommon_.get();
+    ports.removePlayer = [net](std::int32_t playerId) {
+        net->RemovePlayer(static_cast<Seat>(NetPlayerIndexToSeat(FindNetPlayerById(playerId))));
+    };
+    ports.broadcastPlayerConfiguration = [net](int humans, int computers) {
+        net->BroadcastPlayerConfiguration(humans, computers, true);
+    };
     opponents_->SetPorts(std::move(ports));
     frmOpponents = opponents_.get();
 
@@ -211,6 +229,9 @@ void PallowProgram::MakeDialogs() {
     };
     effects.isNetworkGame = [] { return gNetGame != nullptr; };
     effects.personaChanged = [mumkins] { mumkins->PersonaChanged(); };
+    effects.sendPlayerProfile = [net] { net->SendPlayerProfile(false); };
+    LobbyPort* lobby = lobby_.get();
+    effects.setLobbySounds = [lobby](bool on) { lobby->SetLobbySoundsOn(on); };
     effects.redrawTable = [main] { main->RedrawTable(); };
     settings_->SetEffects(std::move(effects));
     frmSettings = settings_.get();
@@ -230,6 +251,7 @@ PallowProgram::~PallowProgram() {
     results_.reset();
     netCommon_.reset();
     lobby_.reset();
+    rulesSender_.reset();
     gMessageBoxes = nullptr;
     messageBoxes_.reset();
     frmAboutImage = nullptr;

@@ -37,6 +37,7 @@ class TfrmOpponents;
 class Tfrmgamerules;
 class TfrmResultsDialog;
 class RulesChangeTarget;
+class NetworkRulesSender;
 
 class PallowProgram {
   public:
@@ -90,6 +91,7 @@ class PallowProgram {
     std::unique_ptr<Tfrmgamerules> rules_;
     std::unique_ptr<TfrmOpponents> opponents_;
     std::unique_ptr<TfrmSettings> settings_;
+    std::unique_ptr<NetworkRulesSender> rulesSender_;
     std::unique_ptr<LobbyPort> lobby_;
     std::unique_ptr<TfrmNetCommon> netCommon_;
 };

@@ -32,6 +32,12 @@ class NetGameUi {
     virtual void AllowApply(bool allow) = 0;
     // The Preferences dialog opened on one of its pages (0 General .. 3 Network).
     virtual void ShowPreferences(int page) = 0;
+    // The Puppets dialog follows the network player table while it exists: a human joined (its
+    // row), a player's profile came, a player left, and the host's seating arrived.
+    virtual void NetPlayerJoined(int row) = 0;
+    virtual void NetPlayerInfoChanged(int row) = 0;
+    virtual void NetPlayerLeft(int row) = 0;
+    virtual void NetSeatingChanged() = 0;
     // Hosting on a port or joining an address, where no lobby can be signed on to.
     virtual void ShowDirectConnection() = 0;
     // The main window shown and raised (a game came through the lobby).

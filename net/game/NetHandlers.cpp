@@ -329,6 +329,7 @@ void TfrmNetCommon::HandleHumanPlayerJoinedMessage(const HumanPlayerNotice& noti
                   : gNetPlayerCount < kMaxNetPlayers ? net_texts::kJoinedWaitJoin
                                                      : net_texts::kJoinedWaitReady,
                   notice.name);
+        ui_.NetPlayerJoined(row);
         return;
     }
     if (!IsNetworkHost()) {
@@ -361,6 +362,7 @@ void TfrmNetCommon::HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& not
     if (GetNetPlayerSkill(row) == 0) Players().ReleaseFaceSlot(notice.id);
     RemoveNetPlayerById(notice.id);
     if (gNetViaLobby != 0) lobby_.SetGameJoinable(true);
+    ui_.NetPlayerLeft(row);
     if (gGamePhase == kPhaseNetPreGame) {
         ShowNamed(LocalReady() ? net_texts::kLeftWaitJoin : net_texts::kLeftClick, tableName);
     } else {
@@ -526,6 +528,7 @@ void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
         default:
             break;
     }
+    ui_.NetSeatingChanged();
     RefreshSeatPuppets();
 }
 
@@ -548,6 +551,7 @@ void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& rece
         SetNetPlayerGender(row, plugIns_.GenderFromNameTable(puppet));
         for (int view = 0; view < kNetPuppetViews; ++view) SetNetPlayerPuppetId(row, view, 0);
     }
+    ui_.NetPlayerInfoChanged(row);
     if (profile.newJoiner == 1) {
         SendPlayerList(0);
         SendNewJoinerGameInfo(profile.playerId);

@@ -36,6 +36,10 @@ class PeerUi final : public NetGameUi {
     void ShowRulesDialog() override {}
     void AllowApply(bool) override {}
     void ShowPreferences(int) override {}
+    void NetPlayerJoined(int) override {}
+    void NetPlayerInfoChanged(int) override {}
+    void NetPlayerLeft(int) override {}
+    void NetSeatingChanged() override {}
     void ShowDirectConnection() override {}
     void ShowMainWindow() override {}
     void UpdateMainMenu() override {}
