@@ -79,6 +79,29 @@ TEST_F(LobbyConnectionTest, PingsAndGhostChecksAreAnswered) {
     }
 }
 
+TEST_F(LobbyConnectionTest, TheServersNoticesAreShownAndItsBackupListKept) {
+    LobbyServerProcess& server = SignedOnServer();
+    ASSERT_TRUE(server.Control(R"({"cmd":"send","to":"Bob","code":527})"));
+    EXPECT_EQ(NextBox(), kAlternateServerText);
+    // The backup list replaces the stored one for the next start; what is no dotted IPv4
+    // address leaves its number free.
+    ASSERT_TRUE(server.Control(
+        R"({"cmd":"send","to":"Bob","code":565,"addresses":["127.0.0.8","not-an-address","127.0.0.9"]})"));
+    const auto backup = [this](int i) {
+        return store_->OpenKey(kLobbyKeyPath, false)
+            ->ReadString(LobbyValueName(kBackupValueCode, i), "<none>");
+    };
+    ASSERT_TRUE(IdleUntil([&] { return backup(0) == "127.0.0.8"; }));
+    EXPECT_EQ(backup(1), "<none>");
+    EXPECT_EQ(backup(2), "127.0.0.9");
+    EXPECT_TRUE(client_->settings.backupServers.empty());  // the running client keeps its list
+    ASSERT_TRUE(
+        server.Control(R"({"cmd":"send","to":"Bob","code":526,"text":"Closing for the night."})"));
+    EXPECT_EQ(NextBox(), "Closing for the night.");
+    EXPECT_FALSE(client_->IsOnline());
+    EXPECT_TRUE(server.WaitFor(LoggedEvent("left")));
+}
+
 TEST_F(LobbyConnectionTest, EachNetSprocketErrorShowsItsTextAndOnlyUnknownCodesEndTheConnection) {
     SignedOnServer();
     struct Row {
@@ -217,10 +240,15 @@ TEST_F(LobbyConnectionTest, TheBytesOnTheWireHoldNoPassword) {
     EXPECT_EQ(seen.find(kBobPassword), std::string::npos);
     EXPECT_EQ(seen.find("Correct"), std::string::npos);
     EXPECT_EQ(seen.find("VQZ!"), std::string::npos);  // nothing of the logon in clear
-    // The server's log keeps no password either.
+    // The server's log keeps no password either, nor a new one.
+    client_->SendNetMessage(client_->lobbyGame, BuildNewPasswordMessage("Another-Secret-9"));
+    ASSERT_TRUE(server.WaitFor(LoggedMessage("in", kNewPasswordMessage)));
+    EXPECT_EQ(relay.Captured().find("Another-Secret-9"), std::string::npos);
     std::ifstream in(folder_ + "/log-127.0.0.1.jsonl");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}).find(kBobPassword),
-              std::string::npos);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(log.find(kBobPassword), std::string::npos);
+    EXPECT_EQ(log.find("Another-Secret-9"), std::string::npos);
+    EXPECT_NE(log.find("<redacted>"), std::string::npos);
 }
 
 TEST_F(LobbyConnectionTest, AServerWithAnotherCertificateAtAKnownAddressIsRefused) {
