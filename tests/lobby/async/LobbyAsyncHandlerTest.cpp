@@ -207,8 +207,10 @@ TEST_F(LobbyAsyncHandlerTest, RunsOnTheIoThreadForInjectedEventsAndComesOffWhile
         for (int n = 0; n < 2000; ++n)
             client_.ns.InjectMessage(client_.game, kNSpPlayerAddedToGroup, body);
     });
+    // Some events are handled (taken from the ring or refused by a full one) before the handler
+    // comes off.
     std::size_t drained = 0;
-    while (drained < 300) {
+    while (drained + context_.groupEvents.Overflows() < 300) {
         if (context_.groupEvents.Pop()) ++drained;
     }
     installation.Uninstall();  // while events still come
