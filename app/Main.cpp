@@ -347,6 +347,14 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) primaryDown_ = type == QEvent::MouseButtonPress;
     }
+    if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress ||
+        type == QEvent::MouseButtonRelease) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            pointerOnScreen_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            pointerSeen_ = true;
+        }
+    }
     if (blockingRun_) {
         // A blocking presentation runs: input only tells it about the button now and reaches
         // the game when the presentation is over, as a queued message would.
@@ -385,14 +393,15 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             type == QEvent::MouseMove)
             return true;
     }
-    if (isActiveWindow() && isVisible() && gFirstRun != 0 && !welcomeAsked_ && TableStarted() &&
-        !closed_ && !inStep_) {
+    // Every event of the program passes here: the cheap tests come first.
+    if (gFirstRun != 0 && !welcomeAsked_ && TableStarted() && !closed_ && !inStep_ &&
+        isActiveWindow() && isVisible()) {
         // Set before the box opens: the box's own events pass this filter too.
         welcomeAsked_ = true;
         QTimer::singleShot(0, this, [this] { AskWelcomeQuestion(); });
     }
     // Input counts only while the window is active (or is a click that activates it).
-    if (closed_ || inStep_ || !TakesInput(watched, type))
+    if (!event->isInputEvent() || closed_ || inStep_ || !TakesInput(watched, type))
         return QMainWindow::eventFilter(watched, event);
     bool handled = false;
     bool input = false;
@@ -560,12 +569,17 @@ void Tfrmmain::TrackPointerWithPuppets() {
 }
 
 QPoint Tfrmmain::GetCursorPointInWindow() const {
+    // Over the window the pointer's moves come as events; only elsewhere is the display asked,
+    // which is a round trip to it.
+    if (underMouse() && pointerSeen_) return pointerOnScreen_ - frameGeometry().topLeft();
     return QCursor::pos() - frameGeometry().topLeft();
 }
 
 void Tfrmmain::RemarkOnPointerAway() {
     if (forms_.helpers == nullptr) return;
     try {
+        // Where the pointer is matters only when a remark is due.
+        if (!PointerRemarkDue(*forms_.helpers)) return;
         pallow::RemarkOnPointerAway(GetCursorPointInWindow().y(), *forms_.helpers);
     } catch (const LocationError& error) {
         ShowError(error.what());

@@ -112,7 +112,8 @@ class Tfrmmain : public QMainWindow,
     void AnimateAmbientScenery();
     void TrackPointerWithPuppets();
     void RemarkOnPointerAway();
-    // The current cursor position relative to the window's left and top edges.
+    // The current cursor position relative to the window's left and top edges (asked of the
+    // display only while the pointer is not over the window).
     QPoint GetCursorPointInWindow() const;
     void ComposeTable();
     // The whole table drawn again from the location (the custom puppets were shown or hidden).
@@ -237,6 +238,26 @@ class Tfrmmain : public QMainWindow,
     TableWidget* table_ = nullptr;
     QTimer* timer1_ = nullptr;
     std::map<std::string, QAction*> actions_;
+    // The items the menu state sets on every tick, looked up once; a caption is made again
+    // only when it changes.
+    struct CaptionedItem {
+        QAction* action = nullptr;
+        std::string shown;
+        void SetText(const std::string& text);
+    };
+    struct MenuStateItems {
+        CaptionedItem undo;
+        QAction* lastTrick = nullptr;
+        QAction* tutor = nullptr;
+        QAction* telepathy = nullptr;
+        QAction* network = nullptr;
+        CaptionedItem embark;
+        QAction* leave = nullptr;
+        QAction* restart = nullptr;
+        QAction* addPlayer = nullptr;
+        QAction* removePlayer = nullptr;
+        CaptionedItem lobby;
+    } menuState_;
     QMenu* locationMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* musicMenu_ = nullptr;
@@ -258,6 +279,9 @@ class Tfrmmain : public QMainWindow,
     bool blockingRun_ = false;
     bool primaryDown_ = false;
     QPoint lastPoint_;
+    // The pointer's screen position from the last mouse event over this window.
+    QPoint pointerOnScreen_;
+    bool pointerSeen_ = false;
     std::uint64_t nextPulseTime_ = 0;
     PointerTracking tracking_;
     bool welcomeAsked_ = false;

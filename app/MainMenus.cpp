@@ -288,27 +288,46 @@ void Tfrmmain::RebuildModelMenu(QMenu* menu, const char* modelName) {
 }
 
 void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
-    QAction* undo = Action("Undo1");
-    undo->setText(QString::fromStdString(state.undoCaption));
-    undo->setEnabled(state.undoEnabled);
-    Action("ShowLastTrick1")->setEnabled(state.showLastTrickEnabled);
-    Action("Tutor1")->setChecked(state.tutorChecked);
-    Action("Tutor1")->setEnabled(state.tutorEnabled);
-    Action("Telepathy1")->setChecked(state.telepathyChecked);
-    Action("Telepathy1")->setEnabled(state.telepathyEnabled);
-    Action("Network1")->setEnabled(state.networkEnabled);
+    // Applied on every tick: the items are looked up once, and the caption is made again only
+    // when it changes.
+    MenuStateItems& items = menuState_;
+    if (items.undo.action == nullptr) {
+        items.undo.action = Action("Undo1");
+        items.lastTrick = Action("ShowLastTrick1");
+        items.tutor = Action("Tutor1");
+        items.telepathy = Action("Telepathy1");
+        items.network = Action("Network1");
+        items.embark.action = Action("Embark1");
+        items.leave = Action("LeaveGame1");
+        items.restart = Action("RestartGame1");
+        items.addPlayer = Action("AddPlayer1");
+        items.removePlayer = Action("RemovePlayer1");
+        items.lobby.action = Action("ShowVQZQuenbrook1");
+    }
+    items.undo.SetText(state.undoCaption);
+    items.undo.action->setEnabled(state.undoEnabled);
+    items.lastTrick->setEnabled(state.showLastTrickEnabled);
+    items.tutor->setChecked(state.tutorChecked);
+    items.tutor->setEnabled(state.tutorEnabled);
+    items.telepathy->setChecked(state.telepathyChecked);
+    items.telepathy->setEnabled(state.telepathyEnabled);
+    items.network->setEnabled(state.networkEnabled);
     if (!state.networkEnabled) return;
-    QAction* embark = Action("Embark1");
-    embark->setEnabled(true);
-    embark->setText(QString::fromStdString(state.embarkCaption));
-    Action("LeaveGame1")->setEnabled(state.leaveEnabled);
-    Action("RestartGame1")->setEnabled(state.restartEnabled);
-    Action("AddPlayer1")->setEnabled(state.addPlayerEnabled && !addPlayerMenu_->isEmpty());
-    Action("RemovePlayer1")->setEnabled(state.removePlayerEnabled);
+    items.embark.action->setEnabled(true);
+    items.embark.SetText(state.embarkCaption);
+    items.leave->setEnabled(state.leaveEnabled);
+    items.restart->setEnabled(state.restartEnabled);
+    items.addPlayer->setEnabled(state.addPlayerEnabled && !addPlayerMenu_->isEmpty());
+    items.removePlayer->setEnabled(state.removePlayerEnabled);
     if (!removePlayerMenu_->isVisible()) RebuildRemovePlayerMenu(state.removePlayerItems);
-    QAction* lobby = Action("ShowVQZQuenbrook1");
-    lobby->setEnabled(state.showLobbyEnabled);
-    lobby->setText(QString::fromStdString(state.showLobbyCaption));
+    items.lobby.action->setEnabled(state.showLobbyEnabled);
+    items.lobby.SetText(state.showLobbyCaption);
+}
+
+void Tfrmmain::CaptionedItem::SetText(const std::string& text) {
+    if (action == nullptr || shown == text) return;
+    action->setText(QString::fromStdString(text));
+    shown = text;
 }
 
 void Tfrmmain::RebuildRemovePlayerMenu(const std::vector<std::string>& names) {

@@ -23,10 +23,16 @@ void TableWidget::PresentSceneRect(const Picture24& backBuffer, const Rect& r) {
     const Rect clipped = IntersectRects(r, backBuffer.Bounds());
     if (clipped.IsEmpty()) return;
     const std::size_t bytes = static_cast<std::size_t>(clipped.Width()) * 3;
+    const std::size_t left = static_cast<std::size_t>(clipped.left) * 3;
+    // Pixels the window shows already are not painted again.
+    bool changed = false;
     for (int y = clipped.top; y < clipped.bottom; ++y) {
-        std::memcpy(image_.scanLine(y) + static_cast<std::size_t>(clipped.left) * 3,
-                    backBuffer.Row(y) + static_cast<std::size_t>(clipped.left) * 3, bytes);
+        const std::uint8_t* drawn = backBuffer.Row(y) + left;
+        if (std::memcmp(image_.constScanLine(y) + left, drawn, bytes) == 0) continue;
+        std::memcpy(image_.scanLine(y) + left, drawn, bytes);
+        changed = true;
     }
+    if (!changed) return;
     if (mode_) {
         update();
         return;

@@ -205,7 +205,8 @@ std::optional<double> TimeOneStart(Display& display, const Program& program,
 // manager closes a window, and saves its configuration on the way out.
 void PrepareConfiguration(Display& display, const std::string& base, const Program& program) {
     // The first start's questions are answered in the file beforehand: welcome shown, no full
-    // screen. Everything else the program writes itself when it closes.
+    // screen, and the opening movie seen (it is not played again). Everything else the program
+    // writes itself when it closes.
     const std::string folder = base + "/config/zorrins-pallow";
     if (std::system(("mkdir -p '" + folder + "' '" + base + "/cache' && mkdir -m 700 '" + base +
                      "/runtime'")
@@ -214,7 +215,8 @@ void PrepareConfiguration(Display& display, const std::string& base, const Progr
     std::ofstream(folder + "/registry")
         << "Zorrin's Pallow registry file, version 1\n\n"
            "[Software\\Quenbrook\\Pallow\\1.0]\n\"150\"=dword:00000000\n\n"
-           "[Software\\Quenbrook\\Mumkins\\1.0]\n\"123\"=dword:00000000\n";
+           "[Software\\Quenbrook\\Mumkins\\1.0]\n\"123\"=dword:00000000\n"
+           "\"21000\"=dword:00000000\n";
     const pid_t pid = Start(program.path, {});
     const auto window = display.WaitForMap(pid, 20000);
     if (!window) {

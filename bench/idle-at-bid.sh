@@ -34,14 +34,14 @@ command -v xdotool >/dev/null || { echo "$0: needs xdotool (scripts/setup instal
 base=$(mktemp -d /tmp/idle-at-bid.XXXXXX)
 trap 'rm -rf "$base"' EXIT
 
-# The first start's questions answered: welcome shown, no full screen.
+# The first start's questions answered: welcome shown, no full screen, no opening movie.
 fresh_configuration() {
   rm -rf "$base/config" "$base/cache" "$base/runtime"
   mkdir -p "$base/config/zorrins-pallow" "$base/cache"
   mkdir -m 700 "$base/runtime"
   printf '%s\n' "Zorrin's Pallow registry file, version 1" "" \
     '[Software\Quenbrook\Pallow\1.0]' '"150"=dword:00000000' "" \
-    '[Software\Quenbrook\Mumkins\1.0]' '"123"=dword:00000000' > "$base/config/zorrins-pallow/registry"
+    '[Software\Quenbrook\Mumkins\1.0]' '"123"=dword:00000000' '"21000"=dword:00000000' > "$base/config/zorrins-pallow/registry"
 }
 
 # CPU time in nanoseconds of all its threads (their run time from schedstat).

@@ -20,14 +20,29 @@ constexpr int kDeviceRate = 22050;
 constexpr int kDeviceChannels = 2;
 constexpr Uint16 kDeviceFormat = AUDIO_S16SYS;
 
+constexpr const char* kCreateError =
+    "DirectSoundCreate error.  Please make sure you have DirectX correctly installed.  Sound "
+    "will be disabled.";
+
 struct Channel {
     Mix_Chunk* chunk = nullptr;
     std::vector<std::uint8_t> samples;  // converted to the device format; the chunk points here
+    int pan = 0;                        // the pan code last set, 0 none (kept while it rests)
 };
 
 bool gSoundOn = false;
+bool gDeviceOpen = false;
+int gDeviceHolds = 0;
+std::int64_t gLastBusyMs = 0;
 Channel gSoundChannels[kSoundChannelCount];
 SoundSleepFunction gSleep;
+SoundClockFunction gClock;
+
+std::int64_t NowMs() {
+    if (gClock) return gClock();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 bool ValidChannel(int c) { return c >= 0 && c < kSoundChannelCount; }
 
@@ -47,15 +62,56 @@ void ReleaseChannel(Channel& channel, int number) {
     channel.samples.clear();
 }
 
-void ReleaseEverything() {
-    if (gSoundOn) {
-        for (int c = 0; c < kSoundChannelCount; ++c) ReleaseChannel(gSoundChannels[c], c);
-        // A music stream still open stays silent from here on (MusicStream).
-        Mix_HaltMusic();
-        Mix_CloseAudio();
+void SetPan(int channel, int pan);
+
+bool OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
+        Mix_OpenAudio(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
     }
+    Mix_AllocateChannels(kSoundChannelCount);
+    // The pans the channels had before the device rested.
+    for (int c = 0; c < kSoundChannelCount; ++c) SetPan(c, gSoundChannels[c].pan);
+    gDeviceOpen = true;
+    gLastBusyMs = NowMs();
+    return true;
+}
+
+void CloseDevice() {
+    if (!gDeviceOpen) return;
+    for (int c = 0; c < kSoundChannelCount; ++c) ReleaseChannel(gSoundChannels[c], c);
+    // A music stream still open stays silent from here on (MusicStream).
+    Mix_HaltMusic();
+    Mix_CloseAudio();
+    gDeviceOpen = false;
+}
+
+void ReleaseEverything() {
+    CloseDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gSoundOn = false;
+}
+
+// The device open for a sound: opened again when it rests. False when sound is off, or (after
+// the box) when the device can't be opened any more.
+bool WakeDevice() {
+    if (!gSoundOn) return false;
+    if (gDeviceOpen || OpenDevice()) return true;
+    ShowErrorBox(kCreateError);
+    ReleaseEverything();
+    return false;
+}
+
+// After a while without a sound the device rests.
+void LetDeviceRest(bool busy) {
+    if (!gDeviceOpen) return;
+    const std::int64_t now = NowMs();
+    if (busy || gDeviceHolds > 0) {
+        gLastBusyMs = now;
+        return;
+    }
+    if (now - gLastBusyMs >= kSoundDeviceRestMs) CloseDevice();
 }
 
 // Converts PCM of any supported format to the device's, so every chunk plays at the right pitch.
@@ -76,6 +132,7 @@ bool ConvertToDevice(const WaveSound& wave, std::vector<std::uint8_t>& out) {
 }
 
 void SetPan(int channel, int pan) {
+    if (pan == kPanLeft || pan == kPanRight || pan == kPanCentre) gSoundChannels[channel].pan = pan;
     switch (pan) {
         case kPanLeft:
             Mix_SetPanning(channel, 255, 0);
@@ -100,6 +157,7 @@ bool PlayLoaded(int channel, int pan) {
         ShowErrorBox("DirectSound Play error #" + std::to_string(played) + ": " + Mix_GetError());
         return false;
     }
+    gLastBusyMs = NowMs();
     return true;
 }
 
@@ -111,15 +169,10 @@ bool InitDirectSound() {
     // SIGINT and SIGTERM are the program's to handle: SDL would turn them into a quit event
     // nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 ||
-        Mix_OpenAudio(kDeviceRate, kDeviceFormat, kDeviceChannels, 1024) < 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        ShowErrorBox(
-            "DirectSoundCreate error.  Please make sure you have DirectX correctly installed.  "
-            "Sound will be disabled.");
+    if (!OpenDevice()) {
+        ShowErrorBox(kCreateError);
         return false;
     }
-    Mix_AllocateChannels(kSoundChannelCount);
     gSoundOn = true;
     return true;
 }
@@ -133,10 +186,24 @@ void ShutdownDirectSound() {
 
 bool IsSoundOn() { return gSoundOn; }
 
+bool IsSoundDeviceOpen() { return gSoundOn && gDeviceOpen; }
+
+bool HoldSoundDevice() {
+    if (!WakeDevice()) return false;
+    ++gDeviceHolds;
+    return true;
+}
+
+void ReleaseSoundDevice() {
+    if (gDeviceHolds == 0) return;
+    // The rest is counted from here.
+    if (--gDeviceHolds == 0) gLastBusyMs = NowMs();
+}
+
 bool LoadDirectSound(int channel, std::span<const std::uint8_t> bytes) {
     if (!ValidChannel(channel)) return false;
     ReleaseChannel(gSoundChannels[channel], channel);
-    if (!gSoundOn) return false;
+    if (!WakeDevice()) return false;
 
     std::string error;
     const auto wave = ParseWave(bytes, error);
@@ -179,14 +246,14 @@ bool PlaySoundOnChannel(int channel, std::span<const std::uint8_t> wave, int pan
 }
 
 bool IsSoundChannelPlaying(int channel) {
-    return gSoundOn && ValidChannel(channel) && gSoundChannels[channel].chunk &&
+    return gSoundOn && gDeviceOpen && ValidChannel(channel) && gSoundChannels[channel].chunk &&
            Mix_Playing(channel) != 0;
 }
 
 bool IsSoundChannelIdle(int channel) { return !IsSoundChannelPlaying(channel); }
 
 void StopSoundChannel(int channel) {
-    if (gSoundOn && ValidChannel(channel)) Mix_HaltChannel(channel);
+    if (gSoundOn && gDeviceOpen && ValidChannel(channel)) Mix_HaltChannel(channel);
 }
 
 void StopAllSounds() {
@@ -194,11 +261,14 @@ void StopAllSounds() {
 }
 
 bool AnySoundPlaying() {
-    for (int c = 0; c < kSoundChannelCount; ++c)
-        if (IsSoundChannelPlaying(c)) return true;
-    return false;
+    bool playing = false;
+    for (int c = 0; c < kSoundChannelCount && !playing; ++c) playing = IsSoundChannelPlaying(c);
+    LetDeviceRest(playing);
+    return playing;
 }
 
 void SetSoundSleepFunction(SoundSleepFunction sleep) { gSleep = std::move(sleep); }
+
+void SetSoundClockFunction(SoundClockFunction clock) { gClock = std::move(clock); }
 
 }  // namespace pallow

@@ -22,9 +22,15 @@ std::unique_ptr<MusicStream> MusicStream::Open(const std::string& path, std::str
         error = "no file name";
         return nullptr;
     }
+    // The stream keeps the device from resting while it lives.
+    if (!HoldSoundDevice()) {
+        error = "no sound device is open";
+        return nullptr;
+    }
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (music == nullptr) {
         error = Mix_GetError();
+        ReleaseSoundDevice();
         return nullptr;
     }
     return std::unique_ptr<MusicStream>(new MusicStream(new Music{music}));
@@ -34,6 +40,7 @@ MusicStream::~MusicStream() {
     // Freed while it plays, the mixer halts it first; another stream playing is left alone.
     Mix_FreeMusic(music_->music);
     delete music_;
+    ReleaseSoundDevice();
 }
 
 void MusicStream::Start() {

@@ -226,6 +226,18 @@ class LocationForm final : public TfrmLocation {
     MenuModel View1;
     std::string LocationFile;
     std::unique_ptr<ResourceModule> PlugInModule;
+    // The status banner's pixels as last drawn whole, where, and what placed it there: the
+    // anchor's corner and the window's width (which centres a banner).
+    struct BannerPlace {
+        int left = 0;
+        int top = 0;
+        int window = 0;
+        friend bool operator==(const BannerPlace&, const BannerPlace&) = default;
+    };
+    Picture24 bannerPixels_;
+    Rect bannerRect_;
+    BannerPlace bannerPlace_;
+    std::string bannerText_;
     // The rectangles read so far from the module and the program strings they were read with.
     std::unordered_map<std::int16_t, Rect> rects_;
     const StringSource* rectSource_ = nullptr;

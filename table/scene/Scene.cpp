@@ -312,6 +312,26 @@ void LocationScene::DrawPicture(const Picture24& picture, int x, int y) {
                             picture.Bounds(), ClipBox());
 }
 
+Picture24 LocationScene::CopyOfBackBuffer(const Rect& r) const {
+    const Rect area = IntersectRects(r, BackBuffer.Bounds());
+    if (area.IsEmpty()) return {};
+    Picture24 copy(area.Width(), area.Height());
+    pallow::CopyPictureRect(BackBuffer, copy, copy.Bounds(), area, copy.Bounds());
+    return copy;
+}
+
+bool LocationScene::HoldsPicture(const Picture24& picture, const Rect& r) const {
+    if (r.IsEmpty() || !BackBuffer.Bounds().Contains(r) || picture.Width() != r.Width() ||
+        picture.Height() != r.Height())
+        return false;
+    for (int y = 0; y < picture.Height(); ++y) {
+        if (std::memcmp(BackBuffer.Row(r.top + y) + static_cast<std::size_t>(r.left) * 3,
+                        picture.Row(y), picture.Stride()) != 0)
+            return false;
+    }
+    return true;
+}
+
 void LocationScene::ShowRect(const Rect& r) {
     const Rect area = IntersectRects(r, BackBuffer.Bounds());
     if (presenter_ && !area.IsEmpty()) presenter_->PresentSceneRect(BackBuffer, area);

@@ -222,6 +222,11 @@ class LocationScene {
     // Copy a picture whole into the back buffer at (x, y) (inside the clip).
     void DrawPicture(const Picture24& picture, int x, int y);
 
+    // Rectangle r of the back buffer as a picture of its own (empty when r lies outside).
+    Picture24 CopyOfBackBuffer(const Rect& r) const;
+    // Whether rectangle r of the back buffer holds exactly `picture` (a copy of it).
+    bool HoldsPicture(const Picture24& picture, const Rect& r) const;
+
     // Show: hand rectangle r of the back buffer to the presenter.
     void ShowRect(const Rect& r);
     void ShowAll();

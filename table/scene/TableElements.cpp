@@ -328,6 +328,18 @@ int LocationForm::WindowWidth() const {
 }
 
 void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
+    const Rect anchor = GetLocationRect(lr::kStatusAnchor);
+    const BannerPlace place{anchor.left, anchor.top, WindowWidth()};
+    // The same text in the same place covers the same pixels whatever lay under it: while the
+    // back buffer still holds the banner as it was drawn, it is not drawn again (the steps that
+    // wait for the player show their prompt on every tick).
+    if (show && text != nullptr && StatusShown != 0 && !scene_.CurrentClip() &&
+        place == bannerPlace_ && !bannerRect_.IsEmpty() && StatusText == bannerText_ &&
+        FirstCharacters(*text, kStatusTextMax) == bannerText_ &&
+        scene_.HoldsPicture(bannerPixels_, bannerRect_)) {
+        scene_.ShowRect(bannerRect_);
+        return;
+    }
     const int oldWidth = StatusText.empty() ? 0 : StatusTextWidth(StatusText);
     if (text == nullptr) {
         if (StatusText.empty()) {
@@ -337,11 +349,10 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     } else {
         StatusText = FirstCharacters(*text, kStatusTextMax);
     }
-    const Rect anchor = GetLocationRect(lr::kStatusAnchor);
     const int x = static_cast<std::int16_t>(anchor.left);
     const int y = static_cast<std::int16_t>(anchor.top);
     const int newWidth = StatusText.empty() ? 0 : StatusTextWidth(StatusText);
-    const StatusBannerLayout layout = LayOutStatusBanner(x, y, oldWidth, newWidth, WindowWidth());
+    const StatusBannerLayout layout = LayOutStatusBanner(x, y, oldWidth, newWidth, place.window);
 
     scene_.EraseRect(layout.clear);
     // A wider banner before left the background showing beside the new one: what lies under
@@ -359,6 +370,13 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     scene_.FrameRect(box, kStatusFrame);
     StatusShown = 1;
     StatusBox = box;
+    // Drawn inside a narrower clip, the banner may be only partly there; drawn over a wider one,
+    // it covers more than its own place.
+    const bool whole = !scene_.CurrentClip() && oldWidth == newWidth;
+    bannerRect_ = whole ? IntersectRects(layout.clear, scene_.BackBuffer.Bounds()) : Rect{};
+    bannerPlace_ = place;
+    bannerText_ = StatusText;
+    bannerPixels_ = scene_.CopyOfBackBuffer(bannerRect_);
     if (show) scene_.ShowRect(layout.clear);
 }
 

@@ -49,6 +49,9 @@ Seat CardReactor();
 // During trick play, with the pointer at pointerY relative to the window's top: a random seat
 // may exclaim (blocking until its clip ends) when the pointer is more than 15 pixels above.
 void RemarkOnPointerAway(int pointerY, GameHelpersForm& helpers);
+// Whether a remark could be made now, wherever the pointer is (the caller need not ask the
+// display where it is otherwise).
+bool PointerRemarkDue(GameHelpersForm& helpers);
 
 // One pointer tick of the ambient scenery animation; atEndOfHand: the hand engine is closing the
 // hand, when the scenery stays still.

@@ -205,10 +205,12 @@ void ReactToTrick(Seat w) {
 
 Seat CardReactor() { return gCardReactor; }
 
+bool PointerRemarkDue(GameHelpersForm& helpers) {
+    return gGamePhase == kPhasePlay && !helpers.IsBusy() && TickCount() >= gNextPointerRemark;
+}
+
 void RemarkOnPointerAway(int pointerY, GameHelpersForm& helpers) {
-    if (gGamePhase != kPhasePlay || helpers.IsBusy()) return;
-    const std::uint64_t now = TickCount();
-    if (pointerY >= -15 || now < gNextPointerRemark) return;
+    if (!PointerRemarkDue(helpers) || pointerY >= -15) return;
     if (RandomRange(0, 19) != 1) return;  // drawn again on the next tick
     helpers.RunSpeech(static_cast<Seat>(RandomRange(2, 4)), kPhraseExclaim);
     gNextPointerRemark = TickCount() + 60 * static_cast<std::uint64_t>(RandomRange(4, 8));
