@@ -335,7 +335,9 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     // wait for the player show their prompt on every tick).
     if (show && text != nullptr && StatusShown != 0 && !scene_.CurrentClip() &&
         place == bannerPlace_ && !bannerRect_.IsEmpty() && StatusText == bannerText_ &&
-        FirstCharacters(*text, kStatusTextMax) == bannerText_ &&
+        // A text of no more bytes than the limit has no more characters either.
+        (text->size() <= kStatusTextMax ? *text == bannerText_
+                                        : FirstCharacters(*text, kStatusTextMax) == bannerText_) &&
         scene_.HoldsPicture(bannerPixels_, bannerRect_)) {
         scene_.ShowRect(bannerRect_);
         return;
@@ -370,13 +372,16 @@ void LocationForm::DrawStatusBanner(const std::string* text, bool show) {
     scene_.FrameRect(box, kStatusFrame);
     StatusShown = 1;
     StatusBox = box;
-    // Drawn inside a narrower clip, the banner may be only partly there; drawn over a wider one,
-    // it covers more than its own place.
-    const bool whole = !scene_.CurrentClip() && oldWidth == newWidth;
-    bannerRect_ = whole ? IntersectRects(layout.clear, scene_.BackBuffer.Bounds()) : Rect{};
-    bannerPlace_ = place;
-    bannerText_ = StatusText;
-    bannerPixels_ = scene_.CopyOfBackBuffer(bannerRect_);
+    // The banner's own place (box and frame) as drawn whole is what the back buffer must hold to
+    // be left as it is. Drawn again inside a narrower clip (a layer below changed), it may be
+    // only partly there: the pixels kept from before still say what the whole one looks like.
+    if (!scene_.CurrentClip()) {
+        const Rect own = LayOutStatusBanner(x, y, newWidth, newWidth, place.window).clear;
+        bannerRect_ = IntersectRects(own, scene_.BackBuffer.Bounds());
+        bannerPlace_ = place;
+        bannerText_ = StatusText;
+        bannerPixels_ = scene_.CopyOfBackBuffer(bannerRect_);
+    }
     if (show) scene_.ShowRect(layout.clear);
 }
 

@@ -99,6 +99,42 @@ void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(TableWidgetTest, PixelsTheWindowShowsAlreadyAreNotPaintedAgain) {
+    QWidget top;
+    TableWidget table(&top);
+    table.setFixedSize(40, 30);
+    PaintCounter counter;
+    table.installEventFilter(&counter);
+    top.show();
+    Picture24 picture(40, 30, Rgb{10, 20, 30});
+    table.PresentSceneRect(picture, picture.Bounds());
+    Settle();
+    const int shown = counter.paints;
+    ASSERT_GT(shown, 0);
+
+    table.PresentSceneRect(picture, {5, 5, 20, 20});
+    Settle();
+    EXPECT_EQ(counter.paints, shown);
+
+    picture.SetPixel(7, 7, Rgb{200, 0, 0});
+    table.PresentSceneRect(picture, {5, 5, 20, 20});
+    Settle();
+    EXPECT_GT(counter.paints, shown);
+    EXPECT_EQ(table.Image().pixelColor(7, 7), QColor(200, 0, 0));
+}
+
 class MainWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -21,8 +21,21 @@ namespace {
 // The mixer's play call as the sound layer reaches it: failing once on demand, with the reason
 // the mixer would give, as when the device went away; otherwise the mixer's own.
 const char* gFailNextPlayWith = nullptr;
+// The same for opening the device.
+bool gFailNextOpen = false;
 
 }  // namespace
+
+extern "C" int Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
+    if (gFailNextOpen) {
+        SDL_SetError("the device is gone");
+        gFailNextOpen = false;
+        return -1;
+    }
+    using Open = int (*)(int, Uint16, int, int);
+    static const auto mixers = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "Mix_OpenAudio"));
+    return mixers(frequency, format, channels, chunksize);
+}
 
 extern "C" int Mix_PlayChannel(int channel, Mix_Chunk* chunk, int loops) {
     if (gFailNextPlayWith != nullptr) {
@@ -114,6 +127,31 @@ TEST(WaveFileTest, ReadsWithinItsOwnBytesWhateverTheRiffSizeSays) {
     EXPECT_EQ(wave->samples.data() + wave->samples.size(), bytes.data() + bytes.size());
 }
 
+// SDL's disk driver writes what the device plays to a file: the path it will write.
+std::filesystem::path UseDiskDevice(const char* name) {
+    const auto file =
+        std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    return file;
+}
+
+// The loudest sample of each channel of what the device wrote (16-bit frames of `channels`).
+std::vector<int> LoudestOfDiskOutput(const std::filesystem::path& file, int channels) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    std::vector<int> loudest(static_cast<std::size_t>(channels), 0);
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                                     (static_cast<std::uint8_t>(raw[i + 1]) << 8));
+        int& channel = loudest[(i / 2) % loudest.size()];
+        channel = std::max(channel, std::abs(sample));
+    }
+    return loudest;
+}
+
 class DirectSoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -125,6 +163,7 @@ class DirectSoundTest : public ::testing::Test {
     void TearDown() override {
         ShutdownDirectSound();
         SetSoundSleepFunction(nullptr);
+        SetSoundClockFunction(nullptr);
         SetErrorBoxHandler(previous_);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
@@ -196,28 +235,95 @@ TEST_F(DirectSoundTest, WithoutADeviceRunsSilentAndSaysSoOnce) {
 }
 
 TEST_F(DirectSoundTest, TheMixedOutputIsNotSilentWhenASoundPlayed) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("pallow-sound-" + std::to_string(::getpid()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    const auto file = UseDiskDevice("pallow-sound-");
     ASSERT_TRUE(InitDirectSound());
     ASSERT_EQ(PlaySoundResource(MakeWave(0.2), kPanCentre), 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (AnySoundPlaying() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ShutdownDirectSound();
+    EXPECT_GT(LoudestOfDiskOutput(file, 1)[0], 5000);
+}
 
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    int loudest = 0;
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        const int sample = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
-                                                     (static_cast<std::uint8_t>(raw[i + 1]) << 8));
-        loudest = std::max(loudest, std::abs(sample));
+class SoundDeviceRestTest : public DirectSoundTest {
+  protected:
+    void SetUp() override {
+        DirectSoundTest::SetUp();
+        SetSoundClockFunction([this] { return now_; });
     }
-    EXPECT_GT(loudest, 5000);
+    // Time passes without a sound; the game asks on its tick whether any plays.
+    void Quiet(std::int64_t milliseconds) {
+        now_ += milliseconds;
+        EXPECT_FALSE(AnySoundPlaying());
+    }
+    std::int64_t now_ = 0;
+};
+
+TEST_F(SoundDeviceRestTest, TheDeviceRestsAfterTwoQuietSecondsAndWakesForTheNextSound) {
+    ASSERT_TRUE(InitDirectSound());
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    ASSERT_EQ(PlaySoundResource(MakeWave(5.0), kPanCentre), 0);
+    now_ += 60000;  // a sound that plays keeps it open however long
+    EXPECT_TRUE(AnySoundPlaying());
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    StopAllSounds();
+    Quiet(kSoundDeviceRestMs - 1);
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    Quiet(1);
+    EXPECT_FALSE(IsSoundDeviceOpen());
+    // Resting is no silence of the program: sound is on, every channel idle.
+    EXPECT_TRUE(IsSoundOn());
+    EXPECT_TRUE(IsSoundChannelIdle(0));
+    StopAllSounds();
+
+    EXPECT_EQ(PlaySoundResource(MakeWave(5.0), kPanCentre), 0);
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    EXPECT_TRUE(IsSoundChannelPlaying(0));
+    EXPECT_EQ(PlaySoundResource(MakeWave(5.0), kPanCentre), 1);
+    StopAllSounds();
+
+    // A music stream holds it open while it lives.
+    ASSERT_TRUE(HoldSoundDevice());
+    Quiet(60000);
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    ReleaseSoundDevice();
+    Quiet(kSoundDeviceRestMs);
+    EXPECT_FALSE(IsSoundDeviceOpen());
+    ASSERT_TRUE(HoldSoundDevice());  // and opens it again
+    EXPECT_TRUE(IsSoundDeviceOpen());
+    ReleaseSoundDevice();
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SoundDeviceRestTest, AChannelKeepsItsPanWhileTheDeviceRests) {
+    const auto file = UseDiskDevice("pallow-rest-");
+    ASSERT_TRUE(InitDirectSound());
+    ASSERT_TRUE(PlaySoundOnChannel(0, MakeWave(5.0), kPanLeft));
+    StopAllSounds();
+    Quiet(kSoundDeviceRestMs);
+    ASSERT_FALSE(IsSoundDeviceOpen());
+    // Any other code keeps the pan the channel had; the device opened again writes anew.
+    ASSERT_TRUE(PlaySoundOnChannel(0, MakeWave(0.2), 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IsSoundChannelPlaying(0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ShutdownDirectSound();
+    const std::vector<int> loudest = LoudestOfDiskOutput(file, 2);  // left, right
+    EXPECT_GT(loudest[0], 5000);
+    EXPECT_EQ(loudest[1], 0);
+}
+
+TEST_F(SoundDeviceRestTest, ADeviceThatWillNotOpenAgainDisablesSoundWithTheBox) {
+    ASSERT_TRUE(InitDirectSound());
+    Quiet(kSoundDeviceRestMs);
+    ASSERT_FALSE(IsSoundDeviceOpen());
+    gFailNextOpen = true;
+    EXPECT_EQ(PlaySoundResource(MakeWave(0.1), kPanCentre), -1);
+    EXPECT_FALSE(IsSoundOn());
+    EXPECT_FALSE(HoldSoundDevice());
+    EXPECT_EQ(PlaySoundResource(MakeWave(0.1), kPanCentre), -1);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("Sound will be disabled."), std::string::npos);
 }
 
 }  // namespace

@@ -251,6 +251,18 @@ TEST_F(LocationPlugInTest, RectanglesComeFromTheLocationThenTheProgram) {
     // Without a location only the program's rectangles remain.
     form.UnloadLocation();
     EXPECT_EQ(form.GetLocationRect(8000), (Rect{60, 50, 80, 70}));
+
+    // Another location, or other program strings, give their own: none read before is kept.
+    source.strings[8000] = "9,8,7,6";
+    BuildLocation(source, folder_, "locOther.dll");
+    form.RefreshLocationFiles();
+    ASSERT_EQ(form.LoadLocation("locOther.dll"), 0);
+    EXPECT_EQ(form.GetLocationRect(8000), (Rect{8, 9, 6, 7}));
+    {
+        ProgramStringTable other({{8002, "1,1,2,2"}});
+        EXPECT_EQ(form.GetLocationRect(8002), (Rect{1, 1, 2, 2}));
+    }
+    EXPECT_EQ(form.GetLocationRect(8002), (Rect{6, 5, 8, 7}));
 }
 
 TEST_F(LocationPlugInTest, MissingBitmapsAbandonTheStep) {

@@ -300,12 +300,17 @@ struct LayerRecorder : PuppetLayers, PanelLayers {
     void ForgetPanelBitmaps() override { calls.push_back("forget"); }
 };
 
+// The recorder as the table's puppets and panels.
+void RecordLayersOf(LocationForm& form, LayerRecorder& layers) {
+    layers.form = &form;
+    form.SetPuppetLayers(&layers);
+    form.SetPanelLayers(&layers);
+}
+
 TEST_F(TableSceneTest, OtherFormsLayersAreDrawnInStackingOrderInsideTheClip) {
     Load(TableLocation());
     LayerRecorder layers;
-    layers.form = form_.get();
-    form_->SetPuppetLayers(&layers);
-    form_->SetPanelLayers(&layers);
+    RecordLayersOf(*form_, layers);
 
     form_->ComposeTable();
     EXPECT_EQ(layers.calls,
@@ -336,6 +341,53 @@ TEST_F(TableSceneTest, OtherFormsLayersAreDrawnInStackingOrderInsideTheClip) {
     layers.calls.clear();
     form_->UnloadLocation();
     EXPECT_EQ(layers.calls, (std::vector<std::string>{"forget"}));
+}
+
+TEST_F(TableSceneTest, ABannerShownAgainUnchangedIsNotDrawnAgainButOneTouchedComesBack) {
+    Load(TableLocation());
+    LayerRecorder layers;
+    RecordLayersOf(*form_, layers);
+    form_->ComposeTable();
+    const std::string prompt = " Place your bid.";
+    form_->ShowStatusText(prompt);
+    const Picture24 drawn = form_->BackBuffer();
+    const Rect box = form_->StatusBox;
+
+    // The prompt of every tick: nothing under it is drawn, the picture stays, the window is
+    // handed the same pixels.
+    layers.calls.clear();
+    window_.shown.clear();
+    for (int tick = 0; tick < 3; ++tick) form_->ShowStatusText(prompt);
+    EXPECT_TRUE(layers.calls.empty());
+    EXPECT_EQ(form_->BackBuffer(), drawn);
+    EXPECT_EQ(window_.shown.size(), 3u);
+
+    // A layer below drew over part of it and drew that part again inside its clip: still whole.
+    {
+        ClipScope clip(form_->Scene(), {box.left, box.top, box.left + 20, box.bottom});
+        form_->Scene().FillRect(box, Rgb{1, 2, 3});
+        form_->ShowStatusText();
+    }
+    layers.calls.clear();
+    form_->ShowStatusText(prompt);
+    EXPECT_TRUE(layers.calls.empty());
+    EXPECT_EQ(form_->BackBuffer(), drawn);
+
+    // Drawn over and left so, or with another text between, or placed anew: drawn again whole.
+    form_->Scene().FillRect({box.left + 3, box.top + 3, box.left + 6, box.top + 6}, Rgb{1, 2, 3});
+    form_->ShowStatusText(prompt);
+    EXPECT_FALSE(layers.calls.empty());
+    EXPECT_EQ(form_->BackBuffer(), drawn);
+    form_->ShowStatusText("Somebody else's turn");
+    form_->ShowStatusText(prompt);
+    EXPECT_EQ(form_->BackBuffer(), drawn);
+    ExpectWindowShowsTheTable("the prompt again");
+    form_->StatusText = "changed behind the form's back";
+    form_->ShowStatusText(prompt);
+    EXPECT_EQ(form_->BackBuffer(), drawn);
+    window_.width = tf::kWidth - 40;  // the banner centres in another width
+    form_->ShowStatusText(prompt);
+    EXPECT_NE(form_->StatusBox, box);
 }
 
 TEST_F(TableSceneTest, ANewLocationsSheetIsReadAtItsFirstUse) {

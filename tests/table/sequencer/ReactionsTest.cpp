@@ -263,8 +263,13 @@ TEST_F(ReactionsTest, PointerWellAboveTheWindowDrawsAnOccasionalExclamation) {
     ASSERT_GE(times.size(), 2u);
     for (const auto& line : log.With("text")) EXPECT_EQ(line.substr(line.size() - 3), " 60");
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 240u);
+    // Between remarks none is due, wherever the pointer is: the window need not ask where.
+    EXPECT_FALSE(PointerRemarkDue(helpers));
+    AdvanceFakeTickClock(8 * 60);
+    EXPECT_TRUE(PointerRemarkDue(helpers));
 
     gGamePhase = kPhaseBidding;
+    EXPECT_FALSE(PointerRemarkDue(helpers));
     log.lines.clear();
     for (int i = 0; i < 600; ++i) {
         RemarkOnPointerAway(-100, helpers);
