@@ -1,13 +1,17 @@
 #include "app/Main.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -50,6 +54,17 @@ namespace pallow {
 
 Tfrmmain* frmmain = nullptr;
 
+namespace {
+
+bool IsTextField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+}  // namespace
+
 // --- The main window -----------------------------------------------------------------------------
 
 Tfrmmain::Tfrmmain(QWidget* parent) : QMainWindow(parent) {
@@ -59,7 +74,7 @@ Tfrmmain::Tfrmmain(QWidget* parent) : QMainWindow(parent) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     table_ = new TableWidget(this);
     table_->setObjectName("Table");
-    setCentralWidget(table_);
+    BuildClientArea();
     table_->setFixedSize(kMainClientWidth, kTableAreaHeight);
     table_->SetClientWidth(kMainClientWidth);
     timer1_ = new QTimer(this);
@@ -184,6 +199,7 @@ void Tfrmmain::StartTable() {
 
     gGamePhase = kPhaseIdle;
     gGameMode = kSoloMode;
+    CollapseChatArea();
     try {
         if (FormsReady()) engine_.ResetMatch();
         if (forms_.netCommon != nullptr) {
@@ -435,6 +451,8 @@ bool Tfrmmain::eventFilter(QObject* watched, QEvent* event) {
             // Only the window's own keys: a key typed into another window never reaches the game.
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget == nullptr || widget->window() != this) break;
+            // A key typed into a text field (the chat's edit line or history) is text.
+            if (IsTextField(widget) || IsTextField(QApplication::focusWidget())) break;
             auto* key = static_cast<QKeyEvent*>(event);
             const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
             const std::optional<int> code = VirtualKeyOf(*key);

@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/TableWidget.h"
@@ -27,7 +29,10 @@
 #include "table/scene/Scene.h"
 
 class QAction;
+class QLineEdit;
 class QMenuBar;
+class QPushButton;
+class QToolButton;
 class QDragEnterEvent;
 class QDropEvent;
 class QMenu;
@@ -44,6 +49,8 @@ class TfrmPlugIns;
 class ScorePadWindow;
 class TfrmNetCommon;
 class LobbyPort;
+class ChatEdit;
+class ChatHistoryMemo;
 
 // The table area: the part of the client area above this line; clicks below it belong to the
 // chat bar.
@@ -51,6 +58,20 @@ constexpr int kTableAreaHeight = 420;
 // The stored layout's client area and fixed window width.
 constexpr int kMainClientWidth = 618;
 constexpr int kMainClientHeight = 526;
+
+// The chat bar's band below the table. Collapsed, the client area is 418 lines and the window
+// keeps that height; expanded, it is at least 470 (the band at least 52) and grows with the
+// screen: 572 lines on a screen taller than 600, 522 on one of 600 (the window moved up by 65
+// first when its top is lower), 472 on a smaller one. The window's own frame and menu bar come
+// on top of these.
+constexpr int kCollapsedClientHeight = 418;
+constexpr int kChatBandMinHeight = 52;
+constexpr int kExpandedMinClientHeight = 470;
+constexpr int kChatClientHeightLarge = 572;
+constexpr int kChatClientHeight600 = 522;
+constexpr int kChatClientHeightSmall = 472;
+constexpr int kChatScreenLines600 = 600;
+constexpr int kChatMoveUp600 = 65;
 
 inline constexpr const char* kProgramTitle = "Zorrin's Pallow";
 
@@ -200,6 +221,41 @@ class Tfrmmain : public QMainWindow,
     // The client point of the last input seen by the event filter.
     QPoint GetLastMousePoint() const { return lastPoint_; }
 
+    // --- The chat bar (app/MainChat.cpp) -----------------------------------------------------
+    // The chat bar shrinks away: the controls disabled, the edit and the history emptied.
+    void CollapseChatArea();
+    // The chat bar grows into view by the screen's height, its controls enabled.
+    void ExpandChatArea();
+    bool ChatExpanded() const;
+    // The screen's height in lines as ExpandChatArea reads it (tests give their own).
+    void SetScreenHeightSource(std::function<int()> source);
+    int ClientHeight() const;
+    // Whether a chat may be sent now, and how a line (UTF-8) is sent: set by the network game.
+    void SetChatPort(std::function<bool()> canChat,
+                     std::function<void(const std::string&)> sendChat);
+    // The edit's text followed by the emoticon is sent when it is not empty and chatting is
+    // possible; the edit is emptied in every case.
+    void SendChatText(QLineEdit& edit, std::string_view emoticon);
+    void SendChatLine(const std::string& line);
+    void AddChatHistoryLine(const std::string& line);
+    // A chat line (UTF-8) into the chat window's history and the chat bar's.
+    void ShowChatLineInWindows(const std::string& line);
+    // Shows the chat window and collapses the chat bar, or hides it and expands the bar.
+    void ShowChatWindow1Click();
+    // In a network game after the preferences changed: the chat window or the chat bar.
+    void ApplyChatLayout();
+    ChatEdit& ChatText() { return *chatText_; }
+    ChatHistoryMemo& ChatHistory() { return *chatHistory_; }
+    QPushButton& SendButton() { return *sendButton_; }
+
+    // --- The puppet button ---------------------------------------------------------------------
+    void RedrawPuppetButton();
+    // Opens the puppet menu at the button's right edge and top.
+    void PuppetButtonClick();
+    QToolButton& PuppetButton() { return *puppetButton_; }
+    // The picture puppet's picture or persona changed.
+    void MumkinPictureChanged();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -211,6 +267,13 @@ class Tfrmmain : public QMainWindow,
     void dropEvent(QDropEvent* event) override;
 
   private:
+    void BuildClientArea();
+    void LayoutClientArea();
+    void SetClientHeight(int height, int minimum, int maximum);
+    // Out of full screen: the window's height limits as the chat bar has them.
+    void RestoreChatHeightLimits();
+    std::vector<QWidget*> ChatControls() const;
+    QMenu* BuildPuppetMenu();
     void BuildMenus();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                      const QKeySequence& shortcut = {});
@@ -236,6 +299,18 @@ class Tfrmmain : public QMainWindow,
     HandEngine engine_;
     MainWindowForms forms_;
     TableWidget* table_ = nullptr;
+    QWidget* client_ = nullptr;  // the table with the chat bar below it
+    QWidget* chatBar_ = nullptr;
+    QToolButton* puppetButton_ = nullptr;
+    ChatEdit* chatText_ = nullptr;
+    QPushButton* sendButton_ = nullptr;
+    std::vector<QPushButton*> emoteButtons_;
+    ChatHistoryMemo* chatHistory_ = nullptr;
+    std::function<int()> screenHeight_;
+    std::function<bool()> canChat_;
+    std::function<void(const std::string&)> sendChat_;
+    bool chatExpanded_ = false;
+    bool fullScreenLayout_ = false;
     QTimer* timer1_ = nullptr;
     std::map<std::string, QAction*> actions_;
     // The items the menu state sets on every tick, looked up once; a caption is made again

@@ -27,6 +27,8 @@ bool Tfrmmain::EnterDisplayMode(DisplaySize mode) {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     table_->setMinimumSize(0, 0);
     table_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The table takes what the chat bar leaves of the screen.
+    fullScreenLayout_ = true;
     table_->SetDisplayMode(mode);
     TableWidget* table = table_;
     SetTablePointToScreen([table](QPoint p) { return table->SceneToScreen(p); });
@@ -49,6 +51,10 @@ void Tfrmmain::LeaveDisplayMode() {
     }
     table_->setFixedSize(width, kTableAreaHeight);
     setFixedWidth(width);
+    fullScreenLayout_ = false;
+    // The window's height comes back as the chat bar has it.
+    RestoreChatHeightLimits();
+    LayoutClientArea();
     if (normalGeometry_.isValid()) move(normalGeometry_.topLeft());
     HideBubbles();
 }

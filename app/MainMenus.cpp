@@ -19,6 +19,7 @@
 #include "net/game/NetCommon.h"
 #include "platform/ErrorBox.h"
 #include "prefs/SoloStatistics.h"
+#include "prefs/dialogs/DialogWidgets.h"
 #include "prefs/dialogs/GameRulesDialog.h"
 #include "prefs/dialogs/OpponentsDialog.h"
 #include "prefs/dialogs/ResultsDialog.h"
@@ -41,12 +42,6 @@ namespace {
 // Which model a bound submenu shows.
 MenuModel& ModelOf(LocationForm& location, const std::string& name) {
     return name == "Location1" ? location.LocationMenu() : location.ViewMenu();
-}
-
-QImage PictureAsImage(const Picture24& picture) {
-    return QImage(picture.Row(0), picture.Width(), picture.Height(),
-                  static_cast<qsizetype>(picture.Stride()), QImage::Format_BGR888)
-        .copy();
 }
 
 }  // namespace
@@ -530,7 +525,7 @@ void Tfrmmain::Undo1Click() {
 
 void Tfrmmain::Copy1Click() {
     if (forms_.location == nullptr || forms_.location->BackBuffer().IsEmpty()) return;
-    QApplication::clipboard()->setImage(PictureAsImage(forms_.location->BackBuffer()));
+    QApplication::clipboard()->setImage(ImageOfPicture(forms_.location->BackBuffer()));
 }
 
 void Tfrmmain::SoloStats1Click() {

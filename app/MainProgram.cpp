@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <functional>
 
+#include "app/ChatPalette.h"
 #include "app/Main.h"
 #include "app/MainMessageBoxes.h"
 #include "app/ProgramVersion.h"
@@ -109,8 +110,21 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     frmPlugIns = plugIns_.get();
     plugIns_->SetHost(main_.get());
     location_->SetLocationSwitcher(plugIns_.get());
-    mumkins_ = std::make_unique<TfrmMumkins>();
-    frmMumkins = mumkins_.get();
+    {
+        Tfrmmain* main = main_.get();
+        chatPalette_ = std::make_unique<TfrmChatPalette>(
+            main, [main](const std::string& line) { main->SendChatLine(line); },
+            [main] { main->ShowChatWindow1Click(); });
+        frmChatPalette = chatPalette_.get();
+        mumkins_ = std::make_unique<TfrmMumkins>();
+        frmMumkins = mumkins_.get();
+        mumkins_->BuildMyPuppetMenu(
+            ListPersonas(players_->Folders(), plugIns_->InstalledPuppets()));
+        mumkins_->SetPictureChangedListener([main] { main->MumkinPictureChanged(); });
+        mumkins_->SetIdentityOpener([] {
+            if (frmSettings != nullptr) frmSettings->Execute(kIdentityPage);
+        });
+    }
     aboutImage_ = std::make_unique<TfrmAboutImage>([] { return GetVersionText(); }, main_.get());
     frmAboutImage = aboutImage_.get();
     messageBoxes_ = std::make_unique<QtMessageBoxes>(main_.get());
@@ -233,6 +247,7 @@ void PallowProgram::MakeDialogs() {
     LobbyPort* lobby = lobby_.get();
     effects.setLobbySounds = [lobby](bool on) { lobby->SetLobbySoundsOn(on); };
     effects.redrawTable = [main] { main->RedrawTable(); };
+    effects.applyChatLayout = [main] { main->ApplyChatLayout(); };
     settings_->SetEffects(std::move(effects));
     frmSettings = settings_.get();
 }
@@ -258,6 +273,8 @@ PallowProgram::~PallowProgram() {
     aboutImage_.reset();
     frmMumkins = nullptr;
     mumkins_.reset();
+    frmChatPalette = nullptr;
+    chatPalette_.reset();
     frmPlugIns = nullptr;
     location_->SetLocationSwitcher(nullptr);
     plugIns_.reset();

@@ -2,9 +2,9 @@
 // The program's windows and hidden forms, made in their start-up order and freed in reverse:
 // the main window first, then the location, the puppet seats, the overlay panels, the score pad,
 // the splash and help windows, the boss screen, the playlist (which plays the opening movie as it
-// is made), the About the Plugins window, the bubble windows, the plug-in manager, the picture
-// puppet, the about window and the dialogs. Each is reached through its global pointer while it
-// lives.
+// is made), the About the Plugins window, the bubble windows, the plug-in manager, the chat
+// window, the picture puppet, the about window and the dialogs. Each is reached through its global
+// pointer while it lives.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +18,7 @@ class PlayersForm;
 class MorwickLocationForm;
 class TfrmPlugIns;
 class TfrmMumkins;
+class TfrmChatPalette;
 class ScorePadWindow;
 class QtMessageBoxes;
 class GameHelpersForm;
@@ -83,6 +84,7 @@ class PallowProgram {
     std::unique_ptr<TfrmSongs> songs_;
     std::unique_ptr<TfrmAboutPlugins> aboutPlugins_;
     std::unique_ptr<TfrmPlugIns> plugIns_;
+    std::unique_ptr<TfrmChatPalette> chatPalette_;
     std::unique_ptr<TfrmMumkins> mumkins_;
     std::unique_ptr<TfrmAboutImage> aboutImage_;
     std::unique_ptr<QtMessageBoxes> messageBoxes_;

@@ -47,6 +47,28 @@ std::vector<InstalledPuppet> ListInstalledPuppets(const std::filesystem::path& p
     return puppets;
 }
 
+std::vector<PersonaEntry> BuildPersonaList(const std::vector<std::string>& zkFolders,
+                                           const std::vector<InstalledPuppet>& plugIns) {
+    std::vector<PersonaEntry> list;
+    for (const std::string& folder : zkFolders)
+        list.push_back({folder, PuppetFolders::InstalledZKReference(folder), true});
+    for (const InstalledPuppet& puppet : plugIns)
+        list.push_back({puppet.displayName, puppet.file, false});
+    return list;
+}
+
+bool SamePuppetReference(std::string_view a, std::string_view b) {
+    if (SameTextIgnoringCase(a, b)) return true;
+    const auto folderA = PlainPuppetFolderName(a);
+    const auto folderB = PlainPuppetFolderName(b);
+    return folderA && folderB && IsZKPuppet(*folderA) && SameTextIgnoringCase(*folderA, *folderB);
+}
+
+std::vector<PersonaEntry> ListPersonas(const PuppetFolders& folders,
+                                       const std::vector<InstalledPuppet>& plugIns) {
+    return BuildPersonaList(ListZKPuppetFolders(folders.Program() / kPlugInsFolderName), plugIns);
+}
+
 TfrmPlugIns::TfrmPlugIns(PlayersForm& players, LocationForm* location)
     : players_(players), location_(location) {
     gPlugInUpdateDepth = 0;

@@ -43,6 +43,24 @@ struct InstalledPuppet {
 // name, without the substitute puppet.
 std::vector<InstalledPuppet> ListInstalledPuppets(const std::filesystem::path& programFolder);
 
+// The persona list's entries: custom puppet folders first, then puppet plug-ins.
+struct PersonaEntry {
+    std::string text;       // the folder name, or the plug-in's display name
+    std::string reference;  // what gPersonaPuppet holds for it: "Plug Ins/<folder>" or the file
+    bool isFolder = false;
+};
+
+// The persona list of the program folder's custom puppet folders and plug-ins.
+std::vector<PersonaEntry> ListPersonas(const PuppetFolders& folders,
+                                       const std::vector<InstalledPuppet>& plugIns);
+// The folders (names as found in "Plug Ins") in their order, then the plug-ins.
+std::vector<PersonaEntry> BuildPersonaList(const std::vector<std::string>& zkFolders,
+                                           const std::vector<InstalledPuppet>& plugIns);
+
+// Two references of the same puppet: the same text in any case, or the same custom puppet folder
+// written with "/" or "\".
+bool SamePuppetReference(std::string_view a, std::string_view b);
+
 // Nesting depth of BeginUpdate / EndUpdate; while above 0 no install redraws.
 extern std::int32_t gPlugInUpdateDepth;
 

@@ -66,8 +66,7 @@ TfrmSettings::TfrmSettings(QWidget* parent, const PuppetFolders& folders,
                            const std::vector<InstalledPuppet>& plugIns, const PlayersForm* players,
                            TfrmMumkins* mumkins)
     : QDialog(parent),
-      model_(
-          BuildPersonaList(ListZKPuppetFolders(folders.Program() / kPlugInsFolderName), plugIns)),
+      model_(ListPersonas(folders, plugIns)),
       messages_(std::make_unique<QtDialogMessages>(this, "Preferences")),
       ownGreetings_(std::make_unique<PlugInGreetings>(folders)),
       greetings_(ownGreetings_.get()),

@@ -22,23 +22,6 @@ int OnSlider(int position) { return std::clamp(position, 0, kSliderLast); }
 
 }  // namespace
 
-std::vector<PersonaEntry> BuildPersonaList(const std::vector<std::string>& zkFolders,
-                                           const std::vector<InstalledPuppet>& plugIns) {
-    std::vector<PersonaEntry> list;
-    for (const std::string& folder : zkFolders)
-        list.push_back({folder, PuppetFolders::InstalledZKReference(folder), true});
-    for (const InstalledPuppet& puppet : plugIns)
-        list.push_back({puppet.displayName, puppet.file, false});
-    return list;
-}
-
-bool SamePuppetReference(std::string_view a, std::string_view b) {
-    if (SameTextIgnoringCase(a, b)) return true;
-    const auto folderA = PlainPuppetFolderName(a);
-    const auto folderB = PlainPuppetFolderName(b);
-    return folderA && folderB && IsZKPuppet(*folderA) && SameTextIgnoringCase(*folderA, *folderB);
-}
-
 int DelaySliderPosition(std::int16_t gameDelay) { return OnSlider(kSliderLast - gameDelay); }
 
 std::int16_t GameDelayOfPosition(int position) {

@@ -26,21 +26,6 @@ inline constexpr std::string_view kFullScreenNoteText =
     "experience.\nYour original resolution will be restored automatically when you finish "
     "playing.";
 
-// The persona list's entries: custom puppet folders first, then puppet plug-ins.
-struct PersonaEntry {
-    std::string text;       // the folder name, or the plug-in's display name
-    std::string reference;  // what gPersonaPuppet holds for it: "Plug Ins/<folder>" or the file
-    bool isFolder = false;
-};
-
-// The folders (names as found in "Plug Ins") in their order, then the plug-ins.
-std::vector<PersonaEntry> BuildPersonaList(const std::vector<std::string>& zkFolders,
-                                           const std::vector<InstalledPuppet>& plugIns);
-
-// Two references of the same puppet: the same text in any case, or the same custom puppet folder
-// written with "/" or "\".
-bool SamePuppetReference(std::string_view a, std::string_view b);
-
 // The track bars, positions 0..4: the game speed shows 4 - gGameDelay; the bubble duration
 // min((d - 120) / 50, 5) - 1 and back (p + 1) * 50 + 120, plus 100 from 370 on, so positions
 // 0..4 store 170, 220, 270, 320 and 470 ticks. Values off the steps show the nearest position

@@ -14,6 +14,8 @@
 #include "platform/PictureFile.h"
 #include "prefs/PersonaPuppet.h"
 #include "table/ShellFunctions.h"
+#include "table/puppets/Players.h"
+#include "table/scene/DibPictures.h"
 #include "table/scene/SoundEffects.h"
 
 namespace pallow {
@@ -133,6 +135,9 @@ TfrmMumkins::TfrmMumkins()
             MenuItemModel{std::string(kEmptySlotCaption), false, false, kFirstPictureItem + k});
     }
     PuppetMenu.Add(separator(kFirstPictureItem + static_cast<int>(kPictureSlotCount)));
+    PuppetMenu.Add(MenuItemModel{"My Puppet", false, true, kMyPuppetItem});
+    PuppetMenu.Add(MenuItemModel{"My Identity...", false, true, kMyIdentityItem});
+    PuppetMenu.Add(separator(kAboutMumkinsItem - 1));
     PuppetMenu.Add(MenuItemModel{"About Puppets...", false, true, kAboutMumkinsItem});
 }
 
@@ -317,6 +322,68 @@ void TfrmMumkins::UpdatePuppetMenu() {
         }
     }
     ++PuppetMenu.revision;
+    for (MenuItemModel& item : MyPuppetMenu.items) {
+        const auto k = static_cast<std::size_t>(item.id);
+        item.checked =
+            k < personas_.size() && SamePuppetReference(personas_[k].reference, PersonaPuppet());
+    }
+    ++MyPuppetMenu.revision;
+}
+
+void TfrmMumkins::BuildMyPuppetMenu(std::vector<PersonaEntry> personas) {
+    personas_ = std::move(personas);
+    MyPuppetMenu.Clear();
+    for (std::size_t k = 0; k < personas_.size(); ++k)
+        MyPuppetMenu.Add(MenuItemModel{personas_[k].text, false, true, static_cast<int>(k)});
+    UpdatePuppetMenu();
+}
+
+void TfrmMumkins::MyPuppetClick(int index) {
+    if (index < 0 || index >= static_cast<int>(personas_.size())) return;
+    SetPersonaPuppet(personas_[static_cast<std::size_t>(index)].reference);
+    if (personaAnnouncer_) personaAnnouncer_();
+    PersonaChanged();
+}
+
+void TfrmMumkins::MyIdentity1Click() {
+    if (identityOpener_) identityOpener_();
+}
+
+Picture24 TfrmMumkins::RedrawPuppetButton(int buttonWidth, int buttonHeight, Rgb face, Rgb shadow,
+                                          const PlayersForm* players) {
+    const int w = std::max(1, buttonWidth - 4);
+    const int h = std::max(1, buttonHeight - 4);
+    Picture24 glyph(w, h, face);
+    Picture24 picture;
+    const DibImage* selected = SelectedPicture();
+    if (selected != nullptr && IsPicturePersona()) {
+        picture = Picture24FromDib(*selected);
+    } else if (players != nullptr) {
+        // A thumbnail is read at the size it has; a missing one leaves the glyph plain.
+        if (players->LoadPuppetThumbnail(PersonaPuppet(), picture, face)) picture = Picture24();
+    }
+    if (!picture.IsEmpty()) {
+        const Rect fit = FitRectCentered(Rect{0, 0, picture.Width(), picture.Height()},
+                                         Rect{0, 0, w, h}, kFitNeverGrow);
+        StretchPicture(picture, glyph, fit);
+    }
+    // The triangle: (w - 9, h - 3), (w - 9, h - 11) and (w - 2, h - 7), filled black inside an
+    // outline of the shadow colour.
+    const int left = w - 9;
+    const int tip = w - 2;
+    const int top = h - 11;
+    const int bottom = h - 3;
+    const int middle = h - 7;
+    const int half = middle - top;
+    for (int y = top; y <= bottom; ++y) {
+        const int reach = left + (tip - left) * (half - std::abs(y - middle)) / half;
+        for (int x = left; x <= reach; ++x) {
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            const bool edge = x == left || x == reach || y == top || y == bottom;
+            glyph.SetPixel(x, y, edge ? shadow : Rgb{0, 0, 0});
+        }
+    }
+    return glyph;
 }
 
 void TfrmMumkins::HandleMumkinMenuSelection(int item) {
@@ -327,6 +394,8 @@ void TfrmMumkins::HandleMumkinMenuSelection(int item) {
     } else if (item >= kFirstPictureItem &&
                item < kFirstPictureItem + static_cast<int>(kPictureSlotCount)) {
         SelectSlot(item - kFirstPictureItem);
+    } else if (item == kMyIdentityItem) {
+        MyIdentity1Click();
     } else if (item == kAboutMumkinsItem) {
         AboutMumkins1Click();
     }

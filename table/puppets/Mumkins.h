@@ -14,13 +14,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/Rect.h"
 #include "platform/DibImage.h"
 #include "prefs/PictureSlotFiles.h"
+#include "table/PlugIns.h"
+#include "table/scene/Scene.h"
 #include "table/windows/MenuModel.h"
 
 namespace pallow {
+
+class PlayersForm;
 
 // Every picture is shrunk (never enlarged) into this box, keeping its shape.
 inline constexpr Rect kPictureFitBox{0, 0, 64, 80};
@@ -58,6 +63,8 @@ inline constexpr std::string_view kMenuSeparatorCaption = "-";
 inline constexpr int kPasteFromClipboardItem = 0;  // `Foo1`
 inline constexpr int kSetFromFileItem = 1;         // `SetfromFile1`
 inline constexpr int kFirstPictureItem = 3;        // slots 0..4 are items 3..7
+inline constexpr int kMyPuppetItem = 9;            // `MyPuppet1`, the submenu MyPuppetMenu
+inline constexpr int kMyIdentityItem = 10;         // `MyIdentity1`
 inline constexpr int kAboutMumkinsItem = 12;       // `AboutMumkins1`
 inline constexpr int kAboutMumkinsHelpTopic = 9;
 
@@ -117,10 +124,28 @@ class TfrmMumkins {
     // is chosen again. Ends the start-up's silence.
     void LoadPictureSlots();
 
-    // Captions, enables and checks the picture items of PuppetMenu.
+    // Captions, enables and checks the picture items of PuppetMenu, and checks the persona in
+    // use in MyPuppetMenu.
     void UpdatePuppetMenu();
     // A click on a PuppetMenu item (by its id).
     void HandleMumkinMenuSelection(int item);
+    // "My Identity...": the Preferences dialog on its Identity page (by the opener set).
+    void MyIdentity1Click();
+
+    // The My Puppet submenu: one item per persona (custom puppet folders, then plug-ins with a
+    // display name), ids their places in the list.
+    void BuildMyPuppetMenu(std::vector<PersonaEntry> personas);
+    // A persona chosen there becomes gPersonaPuppet; the host hears of it (by the announcer
+    // set), then PersonaChanged.
+    void MyPuppetClick(int index);
+
+    // The glyph of the main window's puppet button of the size given: 4 pixels narrower and
+    // lower, in the button's face colour; the picture in use (for a picture persona), else the
+    // persona puppet's thumbnail (read through `players`), shrunk into it and centred; and a
+    // small black triangle pointing right near its bottom right corner, outlined in the shadow
+    // colour.
+    Picture24 RedrawPuppetButton(int buttonWidth, int buttonHeight, Rgb face, Rgb shadow,
+                                 const PlayersForm* players);
     // "About Puppets...": the help topic on puppets.
     void AboutMumkins1Click();
 
@@ -132,14 +157,21 @@ class TfrmMumkins {
 
     void SetClipboardSource(ClipboardSource source) { clipboard_ = std::move(source); }
     void SetFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+    // What "My Identity..." opens, and who tells the host of a persona chosen in My Puppet.
+    void SetIdentityOpener(std::function<void()> opener) { identityOpener_ = std::move(opener); }
+    void SetPersonaAnnouncer(std::function<void()> announcer) {
+        personaAnnouncer_ = std::move(announcer);
+    }
     // Called at the end of every PictureChanged: the puppet button redraws from it, and a
     // network game sends the picture in use (or its absence) to the other players.
     void SetPictureChangedListener(std::function<void()> listener) {
         listener_ = std::move(listener);
     }
 
-    // The pop-up menu of the puppet button.
+    // The pop-up menu of the puppet button, and its My Puppet submenu.
     MenuModel PuppetMenu;
+    MenuModel MyPuppetMenu;
+    const std::vector<PersonaEntry>& Personas() const { return personas_; }
 
   protected:
     // Sound effects of the form (tests listen here).
@@ -156,6 +188,9 @@ class TfrmMumkins {
     ClipboardSource clipboard_;
     FileChooser chooser_;
     std::function<void()> listener_;
+    std::function<void()> identityOpener_;
+    std::function<void()> personaAnnouncer_;
+    std::vector<PersonaEntry> personas_;
 };
 
 // A picture file as SetPictureFromFile takes it (JPEG or BMP by its extension, decoded within the

@@ -175,16 +175,7 @@ void PlayersForm::DrawNetworkFace(Seat seat) {
     Picture24 framed(w, h, ColorFromRef(r.faceColour));
     const Rect fit =
         FitRectCentered(Rect{0, 0, face->Width(), face->Height()}, Rect{0, 0, w, h}, kFitNeverGrow);
-    // Nearest-pixel stretch of the face into its fitted place.
-    const int fw = fit.right - fit.left;
-    const int fh = fit.bottom - fit.top;
-    for (int y = 0; y < fh; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y) * face->Height() / fh);
-        for (int x = 0; x < fw; ++x) {
-            const int sx = static_cast<int>(static_cast<long long>(x) * face->Width() / fw);
-            framed.SetPixel(fit.left + x, fit.top + y, face->PixelAt(sx, sy));
-        }
-    }
+    StretchPicture(*face, framed, fit);
     // Without a face mask of its own the whole rectangle is opaque.
     const MaskPicture opaque(w, h, 0);
     const MaskPicture& mask = r.faceMask ? *r.faceMask : opaque;

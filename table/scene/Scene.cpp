@@ -234,6 +234,21 @@ void CompositeSprite(Picture24& target, const Rect& clip, const Picture24& sheet
     }
 }
 
+void StretchPicture(const Picture24& source, Picture24& target, const Rect& r) {
+    const int w = r.Width();
+    const int h = r.Height();
+    if (source.IsEmpty() || w <= 0 || h <= 0) return;
+    const Rect area = IntersectRects(r, target.Bounds());
+    for (int y = area.top; y < area.bottom; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y - r.top) * source.Height() / h);
+        for (int x = area.left; x < area.right; ++x) {
+            const int sx =
+                static_cast<int>(static_cast<long long>(x - r.left) * source.Width() / w);
+            target.SetPixel(x, y, source.PixelAt(sx, sy));
+        }
+    }
+}
+
 void FillRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color) {
     const Rect area = IntersectRects(IntersectRects(r, clip), target.Bounds());
     if (area.IsEmpty()) return;

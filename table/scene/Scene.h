@@ -157,6 +157,10 @@ void CopyPictureRect(const Picture24& source, Picture24& destination, const Rect
 void CompositeSprite(Picture24& target, const Rect& clip, const Picture24& sheet,
                      const MaskPicture& mask, bool usePalette, const Rect& d, const Rect& s);
 
+// The whole source stretched (or shrunk) into the rectangle r of target, each target pixel the
+// source pixel it falls on; parts of r outside target are left out.
+void StretchPicture(const Picture24& source, Picture24& target, const Rect& r);
+
 // Fills r with one colour inside clip.
 void FillRect(Picture24& target, const Rect& clip, const Rect& r, Rgb color);
 // A 1-pixel frame along the inner edge of r, inside clip.

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChatControls.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
 #include "app/WindowInput.h"
@@ -63,6 +64,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ClickTable;
+using testing::FocusWindow;
 using testing::PressKey;
 using testing::PressOnTable;
 using testing::ReleaseOnTable;
@@ -688,6 +690,37 @@ TEST_F(PlayingTest, PlaysAWholeSoloGameFromTheFirstClickToTheGameOver) {
     auto key = saved.OpenKey(kProgramKeyPath, false);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(key->ReadInteger("11009", 0), 1);
+}
+
+// A key typed into the chat's edit line is text: a digit there bids nothing. Back on the table
+// the same key bids.
+TEST_F(PlayingTest, ADigitTypedInTheChatEditIsTextAndNoBid) {
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    BoxAnswerer boxes;
+    StartPlaying(program);
+    Tfrmmain& main = program.Main();
+    TablePlayer player(program, neutral);
+    ASSERT_TRUE(player.PlayUntil([&] {
+        return gGamePhase == kPhaseBidding && gBidder == 1 && frmGameHelpers->IsFinished() &&
+               program.Panels().IsBidPanelShown() && IsLegalBid(1, 2);
+    }));
+    main.SetScreenHeightSource([] { return 768; });
+    main.ExpandChatArea();
+    Settle();
+    QWidget& edit = main.ChatText();
+    FocusWindow(main);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      edit.mapTo(&main, edit.rect().center()));
+    PressKey(main, Qt::Key_2);
+    Settle();
+    EXPECT_EQ(main.ChatText().text(), "2");
+    EXPECT_EQ(gBids[1], kBidNotYet);
+
+    ClickTable(main, neutral);
+    PressKey(main, Qt::Key_2);
+    EXPECT_EQ(gBids[1], 2);
+    main.close();
+    Settle();
 }
 
 // Game keys and menu shortcuts both work: a key with Ctrl held reaches the game step and the

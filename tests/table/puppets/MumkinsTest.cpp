@@ -15,6 +15,7 @@
 #include "table/TableTestSupport.h"
 #include "table/puppets/Mumkins.h"
 #include "table/scene/LocationFixture.h"
+#include "table/scene/Scene.h"
 #include "table/scene/SoundEffects.h"
 
 namespace pallow {
@@ -405,6 +406,77 @@ TEST_F(MumkinsTest, ThePuppetMenuFollowsTheSlotsAndThePersona) {
     EXPECT_FALSE(item(kFirstPictureItem).enabled);
     EXPECT_FALSE(item(kFirstPictureItem + 1).enabled);
     EXPECT_EQ(item(kFirstPictureItem + 1).caption, Path("me.bmp"));
+}
+
+TEST_F(MumkinsTest, MyPuppetChoosesThePersonaAndMyIdentityOpensTheIdentityPage) {
+    RecordingMumkins form;
+    form.BuildMyPuppetMenu({{"ZK Bob", "Plug Ins/ZK Bob", true},
+                            {"Mumkin Gal", "plaMumkin_Gal.dll", false},
+                            {"Old Tom", "plaOld_Tom.dll", false}});
+    std::vector<std::string> order;
+    form.SetPersonaAnnouncer([&] { order.push_back("announce " + std::string(PersonaPuppet())); });
+    form.SetPictureChangedListener([&] { order.push_back("changed"); });
+    form.SetIdentityOpener([&] { order.push_back("identity"); });
+    ASSERT_EQ(form.MyPuppetMenu.items.size(), 3u);
+    EXPECT_EQ(form.MyPuppetMenu.items[0].caption, "ZK Bob");
+
+    form.MyPuppetClick(1);
+    EXPECT_EQ(PersonaPuppet(), "plaMumkin_Gal.dll");
+    EXPECT_TRUE(form.IsPicturePersona());
+    EXPECT_EQ(order, (std::vector<std::string>{"announce plaMumkin_Gal.dll", "changed"}));
+    EXPECT_TRUE(form.MyPuppetMenu.items[1].checked);
+    EXPECT_FALSE(form.MyPuppetMenu.items[2].checked);
+    // The other spelling of a folder is the same puppet.
+    SetPersonaPuppet("Plug Ins\\ZK Bob");
+    form.UpdatePuppetMenu();
+    EXPECT_TRUE(form.MyPuppetMenu.items[0].checked);
+    form.MyPuppetClick(3);  // no such item
+    form.MyPuppetClick(-1);
+    EXPECT_EQ(PersonaPuppet(), "Plug Ins\\ZK Bob");
+
+    order.clear();
+    form.HandleMumkinMenuSelection(kMyIdentityItem);
+    EXPECT_EQ(order, std::vector<std::string>{"identity"});
+    // The menu's order: pictures, My Puppet, My Identity..., About Puppets....
+    std::vector<std::string> captions;
+    for (const MenuItemModel& item : form.PuppetMenu.items) captions.push_back(item.caption);
+    EXPECT_EQ(
+        std::vector<std::string>(captions.begin() + 8, captions.end()),
+        (std::vector<std::string>{"-", "My Puppet", "My Identity...", "-", "About Puppets..."}));
+}
+
+// The puppet button's glyph: 4 pixels smaller than the button in its face colour, the picture
+// shrunk in and centred, the triangle near the bottom right corner.
+TEST_F(MumkinsTest, ThePuppetButtonGlyphShowsThePictureAndTheTriangle) {
+    RecordingMumkins form;
+    const Rgb face{200, 200, 200};
+    const Rgb shadow{90, 90, 90};
+    form.FitPicture(SolidPicture(640, 480, kRed), "photo.jpg");  // kept as 64 x 48
+    const Picture24 glyph = form.RedrawPuppetButton(48, 48, face, shadow, nullptr);
+    ASSERT_EQ(glyph.Width(), 44);
+    ASSERT_EQ(glyph.Height(), 44);
+    // 64 x 48 shrinks to 44 x 33, rows 5..37.
+    const Rgb red{255, 0, 0};
+    EXPECT_EQ(glyph.PixelAt(0, 5), red);
+    EXPECT_EQ(glyph.PixelAt(43, 5), red);
+    EXPECT_EQ(glyph.PixelAt(20, 37), red);
+    EXPECT_EQ(glyph.PixelAt(20, 4), face);
+    EXPECT_EQ(glyph.PixelAt(20, 38), face);
+    // The triangle (35, 41), (35, 33), (42, 37): black inside, the shadow colour on its edge.
+    EXPECT_EQ(glyph.PixelAt(37, 37), (Rgb{0, 0, 0}));
+    EXPECT_EQ(glyph.PixelAt(35, 37), shadow);
+    EXPECT_EQ(glyph.PixelAt(42, 37), shadow);
+    EXPECT_EQ(glyph.PixelAt(35, 33), shadow);
+    EXPECT_EQ(glyph.PixelAt(35, 41), shadow);
+    EXPECT_EQ(glyph.PixelAt(42, 38), face);
+    EXPECT_EQ(glyph.PixelAt(34, 39), face);
+
+    // Without a picture persona the picture is not shown: no thumbnail here, the face is plain.
+    SetPersonaPuppet("Sir Reginald");
+    form.PersonaChanged();
+    const Picture24 plain = form.RedrawPuppetButton(48, 48, face, shadow, nullptr);
+    EXPECT_EQ(plain.PixelAt(20, 20), face);
+    EXPECT_EQ(plain.PixelAt(37, 37), (Rgb{0, 0, 0}));
 }
 
 TEST_F(MumkinsTest, PictureCommandsNeedAPicturePersonaButADroppedFileDoesNot) {
