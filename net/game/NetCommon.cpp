@@ -472,6 +472,8 @@ void TfrmNetCommon::RemovePlayer(Seat seat) {
     const NSpPlayerID id = GetNetPlayerId(row);
     NSHSendPlayerRemoveMessage(gNetGame, id);
     HandlePlayerRemoveMessage(id);
+    // A removed human no longer holds a place in the game: its connection goes after the notice.
+    if (id > 0) ProgramNetSprocket().DropPlayer(gNetGame, id, true);
 }
 
 void TfrmNetCommon::RemovePlayerFromMenu(int item) {
