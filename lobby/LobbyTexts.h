@@ -30,6 +30,8 @@ inline constexpr std::string_view kNoStartingRoomText = "Failed to find valid st
 inline constexpr std::string_view kFirstRoomFailedText = "Failed to enter first room.";
 inline constexpr std::string_view kSetBusyFailedText =
     "Failed to set player busy.  Your network connection may have been interrupted.";
+inline constexpr std::string_view kSetNotBusyFailedText =
+    "Failed to set player not busy.  Your network connection may have been interrupted.";
 inline constexpr std::string_view kGhostCheckText = "*** The captain thinks you are a ghost! ***";
 
 // A sign-on that the servers keep sending elsewhere is stopped after this many redirects.

@@ -62,6 +62,11 @@ class LobbyUi {
     virtual void AddChatText(std::string_view text, int kind) = 0;
     virtual void HandleGroupEvent(const GroupEvent& event) = 0;
     virtual void RebuildFromGroups() = 0;
+    // The Join and Host buttons, enabled exactly while a game may be launched.
+    virtual void SetGameLaunchEnabled(bool enabled) = 0;
+    // The game list: the row of the record's host added or brought up to date, or removed.
+    virtual void UpdateGameRow(const HostedGameRecord& record, bool isOwn) = 0;
+    virtual void RemoveGameRow(NSpPlayerID hostId) = 0;
     // Makes the banner visible and draws the cached banner picture, while the window is visible.
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;

@@ -57,6 +57,7 @@ int TfrmQuenbrook::InitLobbyClient(std::string_view productTitle, ApplicationCod
     observersAllowed = observers ? 1 : 0;
     maxPlayers = players;
     settings.LoadServerSettings();
+    ClearHostedGameRecord();
     async.groupEvents.Clear();
     async.groupEvents.TakeResync();
     return 0;

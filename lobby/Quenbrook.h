@@ -132,6 +132,27 @@ class TfrmQuenbrook {
     bool IsBoxOpen() const { return boxOpen_; }
     std::size_t WaitingBoxes() const { return waitingBoxes_.size(); }
 
+    // --- The hosted game and the reports ---
+    void EnableGameLaunch();
+    void DisableGameLaunch();
+    // While hosting: the record's joinable flag and seat counts (kind 0 a human, 2 a computer),
+    // announced to the room again each time.
+    void SetGameJoinable(bool joinable);
+    void AddSeatPlayer(int kind);
+    void RemoveSeatPlayer(int kind);
+    // Ends a network game started from the lobby: disposes of it and, when that worked, leaves
+    // the busy group and withdraws the hosted game.
+    int EndLobbyGame(NSpGameReference& game);
+    void GameEnded();
+    // To the current room (recipient 0) or a player.
+    void SendHostedGameMessage(NSpPlayerID recipient);
+    void SendHostedGameGoneMessage();
+    void ClearHostedGameRecord();
+    int SendTableStartReportMessage(const GameResultReport& report);
+    // Nothing (1) while offline.
+    int SendTableResultReportMessage(const GameResultReport& report,
+                                     std::span<const std::uint8_t> extra);
+
     // --- The pump of the lobby game's messages ---
     void ProcessLobbyMessages();
     void HandleJoinDenied(const std::string& reason);
@@ -150,6 +171,7 @@ class TfrmQuenbrook {
     std::uint64_t adminTextTime = 0;  // ticks; 0 = nothing pending
     std::uint64_t bannerTime = 0;
     LobbyPlayerRecord ownPlayer;
+    HostedGameRecord ownHostedGame;
     std::uint8_t gameLaunchAllowed = 1;
     std::uint8_t observersAllowed = 0;
     std::uint8_t addressTranslated = 0;
@@ -169,6 +191,8 @@ class TfrmQuenbrook {
     NSpGameReference hostedGame = nullptr;
     NSpPlayerID gameHostId = 0;
     std::uint16_t gamePort = 0;
+    // The network game's hand-over callback.
+    std::function<void(NSpGameReference game, int kind)> gameCallback;
 
     // The sign-on watch.
     bool logonClockRunning = false;

@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "lobby/LobbyTexts.h"
+#include "lobby/QuenbrookLobbyPort.h"
 #include "support/LobbyClientFixture.h"
 #include "support/NetTestPeers.h"
 #include "table/ShellFunctions.h"
 
 namespace pallow {
 namespace {
+
+GameResultReport MakeReport() {
+    GameResultReport report;
+    for (int i = 0; i < 4; ++i) report.entries[static_cast<std::size_t>(i)].name[0] = 'A' + i;
+    return report;
+}
 
 class LobbyConnectionTest : public LobbyClientFixture {
   protected:
@@ -304,6 +311,81 @@ TEST_F(LobbyConnectionTest, WithAnAuthorityFileOnlyServersItVouchesForAreTrusted
     client_->settings.serverPort = elsewhere.Port();
     EXPECT_FALSE(SignOnAs("Bob", kBobPassword));
     EXPECT_EQ(elsewhere.Count(LoggedEvent("join")), 0u);
+}
+
+TEST_F(LobbyConnectionTest, TheNetworkGameReachesTheLobbyThroughItsPort) {
+    LobbyServerProcess& server = StartServer("127.0.0.1", 0);
+    ASSERT_TRUE(server.Control(R"({"cmd":"bot","name":"Watcher"})"));
+    ASSERT_TRUE(server.Control(R"({"cmd":"botroom","name":"Watcher","room":0})"));
+    PointAt("127.0.0.1", server.Port());
+    QuenbrookLobbyPort port(*client_);
+    std::vector<int> handOvers;
+    ASSERT_TRUE(
+        port.InitLobbyClient("Pallow", 0x4D4F5257, 0x02218000, 4,
+                             [&](NSpGameReference, int kind) { handOvers.push_back(kind); }));
+    EXPECT_EQ(client_->applicationCode, kPallowGameCode);
+    EXPECT_EQ(client_->programVersion.minorAndBugRev, 0x21);
+    port.SetLobbySoundsOn(false);
+    EXPECT_EQ(client_->lobbySoundsOn, 0);
+    EXPECT_FALSE(port.IsOnline());
+    // The network game signs on through the dialog, which connects.
+    ui_.dialogAnswer = true;
+    ASSERT_TRUE(port.SignOn("Bob", "", true));
+    client_->settings.SetLogonPassword(kBobPassword);
+    ASSERT_TRUE(client_->ConnectToServer());
+    ASSERT_TRUE(SignOnCompletes());
+    EXPECT_TRUE(port.IsOnline());
+    EXPECT_EQ(port.GetUserName(), "Bob");
+    EXPECT_EQ(port.GetPassword(), kBobPassword);
+
+    // A network game starts: no other may be launched until it ends.
+    port.DisableGameLaunch();
+    EXPECT_EQ(client_->gameLaunchAllowed, 0);
+    EXPECT_FALSE(ui_.gameLaunchEnabled);
+    // The client hosts a game from the lobby: its seats go to the room as they change.
+    // (on the client's own instance, as the network game hosts on the program's)
+    NSpGameReference hosted = nullptr;
+    NSpProtocolListReference protocols = nullptr;
+    ASSERT_EQ(NSpProtocolList_New(NSpProtocol_CreateIP(0, 0, 0), &protocols), 0);
+    ASSERT_EQ(net_->NSpGame_Host(&hosted, protocols, 4, MakeStr31("Table"), MakeStr31(""),
+                                 MakeStr31("Bob"), 0, kNSpClientServer, 0),
+              0);
+    NSpProtocolList_Dispose(protocols);
+    client_->hostedGame = hosted;
+    client_->gamesInProgress = 1;
+    client_->ownHostedGame.address = "127.0.0.1";
+    client_->ownHostedGame.hostId = client_->ownPlayer.playerId;
+    client_->ownHostedGame.gameName = "Bob's table";
+    port.AddSeatPlayer(kLobbySeatHuman);
+    port.AddSeatPlayer(kLobbySeatComputer);
+    port.SetGameJoinable(true);
+    const auto watched = [&](int code) {
+        return server.Count([code](const QJsonObject& line) {
+            return line.value("dir").toString() == "bot" && line.value("code").toInt() == code;
+        });
+    };
+    ASSERT_TRUE(IdleUntil([&] { return watched(kHostedGameMessage) == 3; }));
+    ASSERT_EQ(ui_.gameRows.size(), 3u);
+    EXPECT_EQ(ui_.gameRows.back().first.humans, 1);
+    EXPECT_EQ(ui_.gameRows.back().first.computers, 1);
+    EXPECT_EQ(ui_.gameRows.back().first.joinable, 1);
+    port.SendTableStartReportMessage(MakeReport());
+    EXPECT_TRUE(server.WaitFor(LoggedMessage("in", kTableStartReportMessage)));
+    // It ends: disposed of, the game withdrawn from the room, launching allowed again.
+    port.EndLobbyGame(hosted);
+    NSpGameInfo info;
+    EXPECT_EQ(net_->NSpGame_GetInfo(hosted, &info), kNSpInvalidGameRefErr);  // disposed of
+    EXPECT_EQ(client_->hostedGame, nullptr);
+    EXPECT_EQ(client_->gamesInProgress, 0);
+    EXPECT_EQ(ui_.removedGameRows, std::vector<NSpPlayerID>{client_->ownPlayer.playerId});
+    ASSERT_TRUE(IdleUntil([&] { return watched(kHostedGameGoneMessage) == 1; }));
+    port.EnableGameLaunch();
+    EXPECT_TRUE(ui_.gameLaunchEnabled);
+    port.SignOff();
+    EXPECT_FALSE(port.IsOnline());
+    // Offline, the result report is not sent.
+    EXPECT_EQ(client_->SendTableResultReportMessage(MakeReport(), {}), 1);
+    EXPECT_TRUE(handOvers.empty());
 }
 
 TEST_F(LobbyConnectionTest, SigningOffWithoutAGameStillHidesAndEmptiesTheWindow) {

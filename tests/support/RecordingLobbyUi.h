@@ -43,6 +43,11 @@ class RecordingLobbyUi : public LobbyUi {
     void AddChatText(std::string_view text, int) override { chat.emplace_back(text); }
     void HandleGroupEvent(const GroupEvent& event) override { groupEvents.push_back(event); }
     void RebuildFromGroups() override { ++rebuilds; }
+    void SetGameLaunchEnabled(bool enabled) override { gameLaunchEnabled = enabled; }
+    void UpdateGameRow(const HostedGameRecord& record, bool isOwn) override {
+        gameRows.push_back({record, isOwn});
+    }
+    void RemoveGameRow(NSpPlayerID hostId) override { removedGameRows.push_back(hostId); }
     void ShowBanner() override { ++bannersShown; }
     void HideBanner() override { ++bannersHidden; }
     Rect WindowBounds() const override { return bounds; }
@@ -62,6 +67,9 @@ class RecordingLobbyUi : public LobbyUi {
     std::string LastBox() const { return boxes.empty() ? std::string() : boxes.back().text; }
 
     bool dialogAnswer = false;
+    bool gameLaunchEnabled = true;
+    std::vector<std::pair<HostedGameRecord, bool>> gameRows;
+    std::vector<NSpPlayerID> removedGameRows;
     bool visible = false;
     bool active = true;
     bool online = false;
