@@ -206,6 +206,7 @@ void Tfrmmain::StartTable() {
             // The lobby is told the version only when it has a major number.
             const std::uint32_t version = GetVersionNumber();
             forms_.netCommon->InitNetwork((version & 0xFF) != 0 ? version : 0);
+            UpdateMainMenu();
         }
         ComposeTable();
         forms_.location->ShowStatusText("Click here to begin");

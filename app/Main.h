@@ -207,6 +207,9 @@ class Tfrmmain : public QMainWindow,
     void ShowMessage(const std::string& text) override;
     int AskQuestion(const std::string& text, const std::vector<std::string>& buttons,
                     int defaultButton) override;
+    void ShowNetworkChat() override;
+    void EndNetworkChat() override;
+    void ClearChatHistory() override;
     void ShowRulesDialog() override;
     void AllowApply(bool allow) override;
     void ShowPreferences(int page) override;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <string>
 
+#include "app/ChatControls.h"
+#include "app/ChatPalette.h"
 #include "app/DirectConnectionDialog.h"
 #include "app/Main.h"
 #include "common/MessageFormat.h"
@@ -123,6 +125,15 @@ int Tfrmmain::AskQuestion(const std::string& text, const std::vector<std::string
         if (box.clickedButton() == pushed[i]) return static_cast<int>(i);
     return -1;
 }
+
+void Tfrmmain::ShowNetworkChat() { ApplyChatLayout(); }
+
+void Tfrmmain::EndNetworkChat() {
+    CollapseChatArea();
+    if (frmChatPalette != nullptr) frmChatPalette->hide();
+}
+
+void Tfrmmain::ClearChatHistory() { ChatHistory().clear(); }
 
 void Tfrmmain::ShowRulesDialog() {
     if (frmgamerules == nullptr) return;

@@ -325,6 +325,7 @@ void TfrmNetCommon::DisconnectFromLobby() {
 // --- Taking over and ending a game ---------------------------------------------------------------
 
 void TfrmNetCommon::StartNetworkSession(NSpGameReference game, bool host, bool viaLobby) {
+    ui_.ClearChatHistory();
     if (gHideLobbyForNewGames != 0) lobby_.HideLobbyWindow();
     gNetGame = game;
     gNetViaLobby = viaLobby ? 1 : 0;
@@ -373,7 +374,10 @@ void TfrmNetCommon::BeginNetworkGame() {
     ui_.UpdateMainMenu();
 }
 
-void TfrmNetCommon::StartNetworkGame() { engine_.StartNetworkGame(); }
+void TfrmNetCommon::StartNetworkGame() {
+    ui_.ShowNetworkChat();
+    engine_.StartNetworkGame();
+}
 
 void TfrmNetCommon::ClearReadiness() {
     ClearHumanReadyFlags();
@@ -413,6 +417,7 @@ void TfrmNetCommon::TerminateNetworkGame() {
         FormOf(frmGameHelpers).StopSequence();
         ui_.AllowApply(true);
     }
+    ui_.EndNetworkChat();
     ui_.UpdateMainMenu();
 }
 

@@ -26,6 +26,13 @@ class NetGameUi {
     // false when the player cancels.
     virtual bool ConfirmLeaveNetworkGame(const std::string& verb) = 0;
 
+    // The chat of a network game: its window when the player keeps it shown, else the chat bar
+    // below the table; at the game's end the bar goes back and the window is hidden. A new game
+    // starts with an empty history.
+    virtual void ShowNetworkChat() = 0;
+    virtual void EndNetworkChat() = 0;
+    virtual void ClearChatHistory() = 0;
+
     // The Rules dialog: refreshed in place when it is open, else shown modally.
     virtual void ShowRulesDialog() = 0;
     // Whether the Preferences dialog's OK may apply (a joiner waits for its first player list).

@@ -30,6 +30,9 @@ class ScriptedUi final : public NetGameUi {
         return 0;
     }
     bool ConfirmLeaveNetworkGame(const std::string&) override { return true; }
+    void ShowNetworkChat() override {}
+    void EndNetworkChat() override {}
+    void ClearChatHistory() override {}
     void ShowRulesDialog() override {}
     void AllowApply(bool allow) override { applyAllowed = allow; }
     void ShowPreferences(int) override {}

@@ -33,6 +33,9 @@ class PeerUi final : public NetGameUi {
         return defaultButton;
     }
     bool ConfirmLeaveNetworkGame(const std::string&) override { return true; }
+    void ShowNetworkChat() override {}
+    void EndNetworkChat() override {}
+    void ClearChatHistory() override {}
     void ShowRulesDialog() override {}
     void AllowApply(bool) override {}
     void ShowPreferences(int) override {}
