@@ -288,6 +288,8 @@ class Tfrmmain : public QMainWindow,
     void ApplyMenuState(const MainMenuState& state);
     void BuildAddPlayerMenu();
     void RebuildRemovePlayerMenu(const std::vector<std::string>& names);
+    // A network command from a menu item: a fault of the table is shown, the menu refreshed.
+    void RunNetworkCommand(const std::function<void(TfrmNetCommon&)>& command);
     // The network idle step of a tick; inside a running step only the network's queue is drained.
     void PollNetwork();
     void AfterInput();

@@ -336,13 +336,8 @@ void Tfrmmain::RebuildRemovePlayerMenu(const std::vector<std::string>& names) {
         item->setObjectName(QString("RemovePlayer%1").arg(i + 2));
         const int position = static_cast<int>(i);
         connect(item, &QAction::triggered, this, [this, position] {
-            if (forms_.netCommon == nullptr) return;
-            try {
-                forms_.netCommon->RemovePlayerFromMenu(position);
-            } catch (const LocationError& error) {
-                ShowError(error.what());
-            }
-            UpdateMainMenu();
+            RunNetworkCommand(
+                [position](TfrmNetCommon& net) { net.RemovePlayerFromMenu(position); });
         });
     }
 }
@@ -355,13 +350,8 @@ void Tfrmmain::BuildAddPlayerMenu() {
         QAction* item = addPlayerMenu_->addAction(QString::fromStdString(model.caption));
         const int position = model.id;
         connect(item, &QAction::triggered, this, [this, position] {
-            if (forms_.netCommon == nullptr) return;
-            try {
-                forms_.netCommon->AddComputerPlayerFromMenu(position);
-            } catch (const LocationError& error) {
-                ShowError(error.what());
-            }
-            UpdateMainMenu();
+            RunNetworkCommand(
+                [position](TfrmNetCommon& net) { net.AddComputerPlayerFromMenu(position); });
         });
     }
     forms_.netCommon->SetAddPlayerFiles(std::move(built.files));

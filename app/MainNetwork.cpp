@@ -37,30 +37,34 @@ DirectChoice gDirectChoice;
 
 }  // namespace
 
-void Tfrmmain::Embark1Click() {
+void Tfrmmain::RunNetworkCommand(const std::function<void(TfrmNetCommon&)>& command) {
     if (forms_.netCommon == nullptr) return;
-    if (forms_.netCommon->IsLobbyActive()) {
-        forms_.netCommon->DisconnectFromLobby();
-    } else {
-        forms_.netCommon->ConnectToLobby();
-    }
-    UpdateMainMenu();
-}
-
-void Tfrmmain::LeaveGame1Click() {
-    if (forms_.netCommon == nullptr || !ConfirmLeaveNetworkGame("leave it")) return;
     try {
-        forms_.netCommon->LeaveGame();
+        command(*forms_.netCommon);
     } catch (const LocationError& error) {
         ShowError(error.what());
     }
     UpdateMainMenu();
 }
 
+void Tfrmmain::Embark1Click() {
+    RunNetworkCommand([](TfrmNetCommon& net) {
+        if (net.IsLobbyActive()) {
+            net.DisconnectFromLobby();
+        } else {
+            net.ConnectToLobby();
+        }
+    });
+}
+
+void Tfrmmain::LeaveGame1Click() {
+    if (!ConfirmLeaveNetworkGame("leave it")) return;
+    RunNetworkCommand([](TfrmNetCommon& net) { net.LeaveGame(); });
+}
+
 void Tfrmmain::RestartGame1Click() {
-    if (forms_.netCommon == nullptr || !ConfirmLeaveNetworkGame("restart it")) return;
-    forms_.netCommon->RestartGame();
-    UpdateMainMenu();
+    if (!ConfirmLeaveNetworkGame("restart it")) return;
+    RunNetworkCommand([](TfrmNetCommon& net) { net.RestartGame(); });
 }
 
 void Tfrmmain::ShowVQZQuenbrook1Click() {

@@ -54,4 +54,33 @@ class NetGameUi {
     virtual std::string LocationName() = 0;
 };
 
+// No window: a question is answered "No" (or "Nope!") where it has such a button, else by its
+// default button; no dialog opens. Headless players and tests derive from it and keep what they
+// want.
+class NullNetGameUi : public NetGameUi {
+  public:
+    void ShowMessage(const std::string&) override {}
+    int AskQuestion(const std::string&, const std::vector<std::string>& buttons,
+                    int defaultButton) override {
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i] == "No" || buttons[i] == "Nope!") return static_cast<int>(i);
+        return defaultButton;
+    }
+    bool ConfirmLeaveNetworkGame(const std::string&) override { return true; }
+    void ShowNetworkChat() override {}
+    void EndNetworkChat() override {}
+    void ClearChatHistory() override {}
+    void ShowRulesDialog() override {}
+    void AllowApply(bool) override {}
+    void ShowPreferences(int) override {}
+    void NetPlayerJoined(int) override {}
+    void NetPlayerInfoChanged(int) override {}
+    void NetPlayerLeft(int) override {}
+    void NetSeatingChanged() override {}
+    void ShowDirectConnection() override {}
+    void ShowMainWindow() override {}
+    void UpdateMainMenu() override {}
+    std::string LocationName() override { return {}; }
+};
+
 }  // namespace pallow

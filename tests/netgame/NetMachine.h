@@ -18,37 +18,19 @@
 
 namespace pallow::netgame {
 
-class ScriptedUi final : public NetGameUi {
+class ScriptedUi final : public NullNetGameUi {
   public:
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     int AskQuestion(const std::string& text, const std::vector<std::string>& buttons,
-                    int) override {
+                    int defaultButton) override {
         questions.push_back(text);
         if (onQuestion) onQuestion();
-        for (std::size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i] == "No" || buttons[i] == "Nope!") return static_cast<int>(i);
-        return 0;
+        return NullNetGameUi::AskQuestion(text, buttons, defaultButton);
     }
-    bool ConfirmLeaveNetworkGame(const std::string&) override { return true; }
-    void ShowNetworkChat() override {}
-    void EndNetworkChat() override {}
-    void ClearChatHistory() override {}
-    void ShowRulesDialog() override {}
-    void AllowApply(bool allow) override { applyAllowed = allow; }
-    void ShowPreferences(int) override {}
-    void NetPlayerJoined(int) override {}
-    void NetPlayerInfoChanged(int) override {}
-    void NetPlayerLeft(int) override {}
-    void NetSeatingChanged() override {}
-    void ShowDirectConnection() override {}
-    void ShowMainWindow() override {}
-    void UpdateMainMenu() override {}
-    std::string LocationName() override { return {}; }
 
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::function<void()> onQuestion;  // runs while a question is open
-    bool applyAllowed = true;
 };
 
 class NetMachine {

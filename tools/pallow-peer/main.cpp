@@ -107,18 +107,7 @@ long Number(std::string_view option, const char* text, long low, long high) {
 }
 
 void ParseThree(std::string_view option, const char* text, int low, int high, int (&out)[3]) {
-    if (text == nullptr) Fail(std::string(option) + " needs three values a,b,c");
-    const std::string list(text);
-    std::size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t comma = list.find(',', start);
-        if ((i < 2) != (comma != std::string::npos))
-            Fail(std::string(option) + " needs three values a,b,c");
-        const std::string item =
-            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        out[i] = static_cast<int>(Number(option, item.c_str(), low, high));
-        start = comma + 1;
-    }
+    sim::ParseNumberList(kProgram, option, text, low, high, out);
 }
 
 std::vector<Action> ParseActions(const char* text) {

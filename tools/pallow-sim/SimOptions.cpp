@@ -25,6 +25,30 @@ long ParseNumber(std::string_view program, std::string_view option, const char* 
     return value;
 }
 
+void ParseNumberList(std::string_view program, std::string_view option, const char* text, long low,
+                     long high, std::span<int> out) {
+    static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five"};
+    std::string shape;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i > 0) shape += ',';
+        shape += static_cast<char>('a' + i);
+    }
+    const std::string needs = std::string(option) + " needs " +
+                              (out.size() < 6 ? kWords[out.size()] : std::to_string(out.size())) +
+                              " values " + shape;
+    if (text == nullptr) FailOption(program, needs);
+    const std::string list(text);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::size_t comma = list.find(',', start);
+        if ((i + 1 < out.size()) != (comma != std::string::npos)) FailOption(program, needs);
+        const std::string item =
+            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        out[i] = static_cast<int>(ParseNumber(program, option, item.c_str(), low, high));
+        start = comma + 1;
+    }
+}
+
 bool ParseRulesOption(std::string_view program, std::string_view arg, const char* value,
                       GameRules& rules) {
     const auto flag = [&](std::uint8_t& field) {

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line options the headless tools share: numbers in a range and the rules of play.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace pallow::sim {
 [[noreturn]] void FailOption(std::string_view program, const std::string& message);
 long ParseNumber(std::string_view program, std::string_view option, const char* text, long low,
                  long high);
+// Exactly out.size() numbers separated by commas ("a,b,c"), each low..high.
+void ParseNumberList(std::string_view program, std::string_view option, const char* text, long low,
+                     long high, std::span<int> out);
 // The rules options (--game-to, --handicap, --partners, --smudge-allowed, ...): true when arg is
 // one of them, its value then stored in rules (the caller skips the value).
 bool ParseRulesOption(std::string_view program, std::string_view arg, const char* value,

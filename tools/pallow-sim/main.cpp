@@ -70,18 +70,7 @@ long ParseNumber(std::string_view option, const char* text, long low, long high)
 }
 
 void ParseSeats(std::string_view option, const char* text, int low, int high, int (&out)[5]) {
-    if (text == nullptr) Fail(std::string(option) + " needs four values a,b,c,d");
-    std::string list(text);
-    std::size_t start = 0;
-    for (int seat = 1; seat <= 4; ++seat) {
-        const std::size_t comma = list.find(',', start);
-        if ((seat < 4) != (comma != std::string::npos))
-            Fail(std::string(option) + " needs four values a,b,c,d");
-        const std::string item =
-            list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        out[seat] = static_cast<int>(ParseNumber(option, item.c_str(), low, high));
-        start = comma + 1;
-    }
+    ParseNumberList(kProgram, option, text, low, high, std::span<int>(out + 1, 4));
 }
 
 Options ParseOptions(int argc, char** argv) {
