@@ -18,9 +18,11 @@ enum PanCode : int { kPanLeft = 1, kPanRight = 2, kPanCentre = 3 };
 // While nothing plays the device rests: after kSoundDeviceRestMs in which no channel played and
 // no music stream was held (as AnySoundPlaying, which the game asks on every tick, finds), it is
 // closed, and with it the mixer's thread that would wake the program many times a second; the
-// next sound opens it again. Should that fail, the same box says sound is disabled.
+// next sound opens it again. Should that fail, the same box says sound is disabled. Closing
+// waits for the mixer's thread to finish its buffer (up to two buffers, about 90 ms): a pause
+// once after a quiet spell, which the rest delay keeps rare while a game is played.
 bool InitDirectSound();
-constexpr int kSoundDeviceRestMs = 2000;
+constexpr int kSoundDeviceRestMs = 5000;
 // Whether the device is open now (not resting, and sound on).
 bool IsSoundDeviceOpen();
 // A music stream keeps the device open while it lives: the first opens it again when it rests

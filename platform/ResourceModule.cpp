@@ -74,7 +74,10 @@ void ResourceModule::Prefetch(std::span<const std::uint8_t> bytes) const {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(bytes.data()) & ~(page - 1);
     const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size());
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
+    // Read and mapped in one go: page by page, a bitmap of a megabyte would take hundreds of
+    // faults. Kernels before 5.14 only read ahead.
+    if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ) != 0)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_WILLNEED);
 }
 
 std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::span<const std::uint8_t> bytes,

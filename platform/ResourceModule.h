@@ -86,7 +86,7 @@ class ResourceModule : public StringSource {
     ResourceModule(const void* mapping, std::size_t size)
         : mapping_(mapping), bytes_(static_cast<const std::uint8_t*>(mapping), size) {}
     bool ParseHeaders(std::string& error);
-    // Asks the file for these bytes of the mapping in one go (the mapping reads pages singly).
+    // Reads these bytes of the mapping in one go (the mapping reads pages singly).
     void Prefetch(std::span<const std::uint8_t> bytes) const;
     struct TreeCheck;
     bool CheckDirectory(std::uint32_t offset, int level, TreeCheck& check,

@@ -1,8 +1,9 @@
 #include "prefs/media/DesktopMediaBackend.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMediaPlayer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -30,8 +31,15 @@ class StreamMusicMovie final : public MediaMovie {
 }  // namespace
 
 bool DesktopMediaBackend::Start() {
-    const QMediaPlayer probe;
-    return probe.isAvailable();
+    // A player made here to ask would load Qt Multimedia's backend at every start, a good part
+    // of the start-up, though the movie may not play at all: it is enough that a backend is
+    // installed. Opening the movie makes the player, and asks it.
+    for (const QString& folder : QCoreApplication::libraryPaths()) {
+        const QDir plugins(folder + QStringLiteral("/multimedia"));
+        if (!plugins.entryList({QStringLiteral("*mediaplugin*")}, QDir::Files).isEmpty())
+            return true;
+    }
+    return false;
 }
 
 std::unique_ptr<MediaMovie> DesktopMediaBackend::OpenMusicMovie(const std::filesystem::path& file) {

@@ -12,7 +12,7 @@ namespace pallow {
 
 class DesktopMediaBackend final : public MediaBackend {
   public:
-    // True when Qt Multimedia has a backend that can play.
+    // True when a backend of Qt Multimedia is installed.
     bool Start() override;
     void Stop() override {}
     std::unique_ptr<MediaMovie> OpenMusicMovie(const std::filesystem::path& file) override;

@@ -95,6 +95,7 @@ QtIntroMovie::~QtIntroMovie() {
 std::unique_ptr<QtIntroMovie> QtIntroMovie::Open(const std::filesystem::path& file) {
     std::unique_ptr<QtIntroMovie> movie(new QtIntroMovie());
     QMediaPlayer& player = *movie->player_;
+    if (!player.isAvailable()) return nullptr;
     QEventLoop loop;
     bool failed = false;
     const auto settle = [&] {
