@@ -61,6 +61,13 @@ TfrmResultsDialog::TfrmResultsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmResultsDialog::FormCreate() {
+    // The icon comes from the desktop's icon theme when the box first opens: looking it up
+    // would cost every start a few milliseconds.
+    image1_->setFixedSize(kIconSize, kIconSize);
+}
+
+void TfrmResultsDialog::LoadIcon() {
+    if (!image1_->pixmap().isNull()) return;
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this);
     const QPixmap picture = icon.pixmap(kIconSize, kIconSize);
     image1_->setPixmap(picture);
@@ -76,6 +83,7 @@ void TfrmResultsDialog::SetText(const std::string& text) {
 }
 
 int TfrmResultsDialog::Execute() {
+    LoadIcon();
     FixDialogSize(*this, kClientWidth, kClientHeight);
     CentreOnScreen(*this);
     button1_->setFocus();

@@ -26,6 +26,7 @@ class TfrmResultsDialog final : public QDialog {
 
   private:
     void FormCreate();
+    void LoadIcon();
 
     QLabel* image1_ = nullptr;
     QLabel* label1_ = nullptr;

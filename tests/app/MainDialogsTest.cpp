@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -465,6 +466,10 @@ TEST_F(MainDialogsTest, TheStatisticsBoxShowsTheRecordAndResetIsSaved) {
                       "Solo Games Played: 11\nWon: 7 (63.6%)\nLost: 4\nCurrent Streak: Lost 2");
             EXPECT_TRUE(box.Label1().font().bold());
             EXPECT_TRUE(box.Button1().isDefault());
+            // The information icon, read from the theme when the box first opened.
+            const auto labels = box.findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                    [](const QLabel* label) { return !label->pixmap().isNull(); }));
             // The title bar's button (Escape here) keeps the record.
             user.Key(Qt::Key_Escape);
         });
