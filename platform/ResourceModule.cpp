@@ -85,6 +85,13 @@ std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::span<const std::
     return FromMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), error);
 }
 
+std::unique_ptr<ResourceModule> ResourceModule::FromStaticMemory(
+    std::span<const std::uint8_t> bytes, std::string& error) {
+    std::unique_ptr<ResourceModule> module(new ResourceModule(bytes));
+    if (!module->ParseHeaders(error)) return nullptr;
+    return module;
+}
+
 std::unique_ptr<ResourceModule> ResourceModule::FromMemory(std::vector<std::uint8_t> bytes,
                                                            std::string& error) {
     std::unique_ptr<ResourceModule> module(new ResourceModule(std::move(bytes)));
@@ -358,6 +365,15 @@ std::optional<std::span<const std::uint8_t>> ResourceModule::LoadRawResource(
     const auto bytes = Find(EntryKey{.name = {}, .id = typeId}, id);
     if (bytes) Prefetch(*bytes);
     return bytes;
+}
+
+void ResourceModule::ReleasePages(std::span<const std::uint8_t> bytes) const {
+    if (mapping_ == nullptr || bytes.empty()) return;
+    // Only the pages wholly inside: the neighbours may hold bytes still in use.
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(bytes.data() + bytes.size()) & ~(page - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
 bool ResourceModule::HasResource(std::uint32_t typeId, std::uint32_t id) const {

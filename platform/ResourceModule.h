@@ -42,6 +42,10 @@ class ResourceModule : public StringSource {
                                                       std::string& error);
     static std::unique_ptr<ResourceModule> FromMemory(std::span<const std::uint8_t> bytes,
                                                       std::string& error);  // copies the bytes
+    // Bytes that outlive the module (the program's own image, built into it) are read where
+    // they lie.
+    static std::unique_ptr<ResourceModule> FromStaticMemory(std::span<const std::uint8_t> bytes,
+                                                            std::string& error);
 
     // The BITMAP resource `id`, decoded; nothing (with the reason in `error`) when it is missing
     // or can't be decoded.
@@ -63,6 +67,9 @@ class ResourceModule : public StringSource {
                                                                  std::uint32_t id) const;
     std::optional<std::span<const std::uint8_t>> LoadRawResource(std::uint32_t typeId,
                                                                  std::uint32_t id) const;
+    // The memory holding these bytes of the module (a resource read and copied) is given back;
+    // the bytes stay readable (a later look-up reads them from the file again).
+    void ReleasePages(std::span<const std::uint8_t> bytes) const;
     // Whether resource `id` of a numeric type is there, without reading its bytes.
     bool HasResource(std::uint32_t typeId, std::uint32_t id) const;
 
@@ -85,6 +92,7 @@ class ResourceModule : public StringSource {
         : owned_(std::move(bytes)), bytes_(owned_) {}
     ResourceModule(const void* mapping, std::size_t size)
         : mapping_(mapping), bytes_(static_cast<const std::uint8_t*>(mapping), size) {}
+    explicit ResourceModule(std::span<const std::uint8_t> lasting) : bytes_(lasting) {}
     bool ParseHeaders(std::string& error);
     // Reads these bytes of the mapping in one go (the mapping reads pages singly).
     void Prefetch(std::span<const std::uint8_t> bytes) const;

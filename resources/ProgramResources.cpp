@@ -10,7 +10,7 @@ namespace {
 
 std::unique_ptr<ResourceModule> OpenProgramResources() {
     std::string error;
-    auto module = ResourceModule::FromMemory(ProgramResourceImage(), error);
+    auto module = ResourceModule::FromStaticMemory(ProgramResourceImage(), error);
     if (!module) throw std::runtime_error("the program's own resources are damaged: " + error);
     return module;
 }

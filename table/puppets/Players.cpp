@@ -159,6 +159,7 @@ bool PlayersForm::LoadLayers(Seat seat, int offset, const ResourceModule* module
         const auto dib = module->LoadBitmapLayout(static_cast<std::uint32_t>(id + offset));
         if (dib) {
             out = Picture24FromDib(*dib);
+            module->ReleasePages(dib->rows);
         } else {
             missing = id + offset;
         }
@@ -172,6 +173,7 @@ bool PlayersForm::LoadLayers(Seat seat, int offset, const ResourceModule* module
         const auto dib = module->LoadBitmapLayout(static_cast<std::uint32_t>(id + offset));
         if (dib) {
             out = MaskFromDib(*dib);
+            module->ReleasePages(dib->rows);
         } else {
             missing = id + offset;
         }

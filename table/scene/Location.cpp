@@ -317,7 +317,9 @@ Picture24 LocationForm::LoadPicture(const ResourceModule& module, int id, const 
     if (!dib)
         throw LocationError(std::string(what) + " (bitmap " + std::to_string(id) +
                             ") can't be loaded: " + error);
-    return Picture24FromDib(*dib);
+    Picture24 picture = Picture24FromDib(*dib);
+    module.ReleasePages(dib->rows);
+    return picture;
 }
 
 MaskPicture LocationForm::LoadMask(const ResourceModule& module, int id, const char* what) {
@@ -331,7 +333,9 @@ MaskPicture LocationForm::LoadMask(const ResourceModule& module, int id, const c
                             ") is not a paletted bitmap");
     }
     // Paletted, so its indices and colour table are taken as they are.
-    return MaskFromDib(*dib);
+    MaskPicture mask = MaskFromDib(*dib);
+    module.ReleasePages(dib->rows);
+    return mask;
 }
 
 void LocationForm::ReloadScene() {

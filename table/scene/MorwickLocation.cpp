@@ -63,14 +63,18 @@ DibLayout LoadDib(const ResourceModule& module, int id) {
 }
 
 Picture24 LoadPicture(const ResourceModule& module, int id) {
-    Picture24 picture = Picture24FromDib(LoadDib(module, id));
+    const DibLayout dib = LoadDib(module, id);
+    Picture24 picture = Picture24FromDib(dib);
+    module.ReleasePages(dib.rows);
     if (picture.IsEmpty())
         throw LocationError("the program's panel bitmap " + std::to_string(id) + " is damaged");
     return picture;
 }
 
 MaskPicture LoadMask(const ResourceModule& module, int id) {
-    MaskPicture mask = MaskFromDib(LoadDib(module, id));
+    const DibLayout dib = LoadDib(module, id);
+    MaskPicture mask = MaskFromDib(dib);
+    module.ReleasePages(dib.rows);
     if (mask.IsEmpty())
         throw LocationError("the program's panel mask " + std::to_string(id) + " is damaged");
     return mask;

@@ -1,6 +1,8 @@
 #include "table/windows/ProgramFonts.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 #include <array>
 #include <cstddef>
@@ -19,8 +21,14 @@ QString ProgramFontFamily(ProgramFont font) {
     const auto index = static_cast<std::size_t>(font);
     QString& family = families[index];
     if (family.isEmpty()) {
-        const int id =
-            QFontDatabase::addApplicationFont(QString::fromLatin1(kFontResources[index]));
+        // The font lies in the program's resources as it is: the database keeps no copy of it.
+        const QResource resource(QString::fromLatin1(kFontResources[index]));
+        const QByteArray data =
+            resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                          static_cast<qsizetype>(resource.size()))
+                : resource.uncompressedData();
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
         if (id >= 0) family = QFontDatabase::applicationFontFamilies(id).value(0);
     }
     return family;

@@ -156,6 +156,21 @@ TEST_P(ResourceFixtureTest, BitmapRowsReadStraightFromTheFileMatchTheDecodedBitm
     EXPECT_FALSE(module_->HasResource(pe::kResourceTypeBitmap, kWaveId));
 }
 
+TEST(ResourceModuleTest, LastingBytesAreReadWhereTheyLie) {
+    const Bytes bytes = ReadFixture("fixture64.dll");
+    std::string error;
+    const auto module = ResourceModule::FromStaticMemory(bytes, error);
+    ASSERT_NE(module, nullptr) << error;
+    const auto wave = module->LoadRawResource("WAVE", kWaveId);
+    ASSERT_TRUE(wave);
+    EXPECT_GE(wave->data(), bytes.data());
+    EXPECT_LE(wave->data() + wave->size(), bytes.data() + bytes.size());
+    EXPECT_EQ(module->LoadString(31, 255), "thirty-one");
+    const Bytes cut(bytes.begin(), bytes.begin() + 100);
+    EXPECT_EQ(ResourceModule::FromStaticMemory(cut, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
 TEST_P(ResourceFixtureTest, MissingBitmapSaysWhich) {
     std::string error;
     EXPECT_FALSE(module_->LoadBitmap(2, &error));

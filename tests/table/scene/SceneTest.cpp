@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "platform/ResourceModule.h"
 #include "table/scene/DibPictures.h"
 #include "table/scene/LocationFixture.h"
 #include "table/scene/LocationRect.h"
@@ -190,6 +194,38 @@ TEST(DibPicturesTest, BitmapRowsReadStraightGiveTheDecodedPictures) {
     EXPECT_EQ(MaskFromDib(*palettedLayout).Palette()[16], (Rgb{255, 255, 255}));
     // A colour bitmap as a mask is its grey levels.
     EXPECT_EQ(MaskFromDib(*colourLayout).IndexAt(3, 1), MaskFromPicture(picture).IndexAt(3, 1));
+}
+
+// The memory of this process that holds pages of the file (its mappings' resident size).
+std::size_t ResidentBytesOf(const std::string& file) {
+    std::ifstream maps("/proc/self/smaps");
+    std::size_t kilobytes = 0;
+    bool inFile = false;
+    for (std::string line; std::getline(maps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < line.find(' ')) {
+            inFile = line.size() >= file.size() &&
+                     line.compare(line.size() - file.size(), file.size(), file) == 0;
+        } else if (inFile && line.rfind("Rss:", 0) == 0) {
+            kilobytes += std::stoul(line.substr(4));
+        }
+    }
+    return kilobytes * 1024;
+}
+
+TEST(DibPicturesTest, APictureReadFromALibraryGivesItsPagesBackAndReadsTheSameAgain) {
+    const std::string file = std::string(PALLOW_PROGRAM_DIR) + "/locOak_Parlour.dll";
+    std::string error;
+    const auto module = ResourceModule::OpenFile(file, error);
+    ASSERT_NE(module, nullptr) << error;
+    const auto dib = module->LoadBitmapLayout(127, &error);  // the background
+    ASSERT_TRUE(dib) << error;
+    const Picture24 picture = Picture24FromDib(*dib);
+    const std::size_t read = ResidentBytesOf(file);
+    ASSERT_GE(read, dib->rows.size());
+    module->ReleasePages(dib->rows);
+    EXPECT_LE(ResidentBytesOf(file) + dib->rows.size() - 2 * 4096, read);
+    EXPECT_EQ(Picture24FromDib(*dib), picture);
 }
 
 TEST(CompositeTest, MaskAndPaletteDecideEachChannel) {
