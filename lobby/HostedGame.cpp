@@ -23,20 +23,20 @@ void TfrmQuenbrook::ClearHostedGameRecord() {
 void TfrmQuenbrook::EnableGameLaunch() {
     gameLaunchAllowed = 1;
     ui.SetGameLaunchEnabled(true);
-    ui.RefreshRoomList();
+    RefreshRoomList();
 }
 
 void TfrmQuenbrook::DisableGameLaunch() {
     gameLaunchAllowed = 0;
     ui.SetGameLaunchEnabled(false);
-    ui.RefreshRoomList();
+    RefreshRoomList();
 }
 
 void TfrmQuenbrook::SetGameJoinable(bool joinable) {
     if (hostedGame == nullptr) return;
     ownHostedGame.joinable = joinable ? 1 : 0;
     SendHostedGameMessage(0);
-    ui.UpdateGameRow(ownHostedGame, true);
+    UpdateGameRow(ownHostedGame, true);
 }
 
 void TfrmQuenbrook::AddSeatPlayer(int kind) {
@@ -44,7 +44,7 @@ void TfrmQuenbrook::AddSeatPlayer(int kind) {
     std::int16_t& count = kind == kSeatHuman ? ownHostedGame.humans : ownHostedGame.computers;
     if (count < static_cast<std::int16_t>(kMaxSeatCount)) ++count;
     SendHostedGameMessage(0);
-    ui.UpdateGameRow(ownHostedGame, true);
+    UpdateGameRow(ownHostedGame, true);
 }
 
 void TfrmQuenbrook::RemoveSeatPlayer(int kind) {
@@ -52,7 +52,7 @@ void TfrmQuenbrook::RemoveSeatPlayer(int kind) {
     std::int16_t& count = kind == kSeatHuman ? ownHostedGame.humans : ownHostedGame.computers;
     if (count > 0) --count;
     SendHostedGameMessage(0);
-    ui.UpdateGameRow(ownHostedGame, true);
+    UpdateGameRow(ownHostedGame, true);
 }
 
 void TfrmQuenbrook::SendHostedGameMessage(NSpPlayerID recipient) {
@@ -65,16 +65,17 @@ void TfrmQuenbrook::SendHostedGameMessage(NSpPlayerID recipient) {
 void TfrmQuenbrook::SendHostedGameGoneMessage() {
     if (lobbyGame == nullptr || rooms.CurrentIndex() < 0) return;
     SendNetMessage(lobbyGame, BuildHostedGameGoneMessage(rooms.CurrentRoomId()));
-    ui.RemoveGameRow(ownHostedGame.hostId);
+    RemoveGameRow(ownHostedGame.hostId);
 }
 
 int TfrmQuenbrook::EndLobbyGame(NSpGameReference& game) {
     if (game == nullptr) return 0;
     const OSStatus result = net.NSpGame_Dispose(game, kNSpGameFlag_ForceTerminateGame);
-    if (result != 0) return result;
+    // The network game forgets the game either way: kept busy with its game still announced,
+    // the client would never end it.
     game = nullptr;
     GameEnded();
-    return 0;
+    return result;
 }
 
 void TfrmQuenbrook::GameEnded() {
@@ -90,6 +91,32 @@ void TfrmQuenbrook::GameEnded() {
         hostedGame = nullptr;
     }
     gameHostId = 0;
+}
+
+void TfrmQuenbrook::UpdateGameRow(const HostedGameRecord& record, bool) {
+    LobbyGameRow row;
+    row.record = record;
+    if (!GetApplicationName(record.applicationCode, row.applicationName))
+        row.applicationName = record.applicationName;
+    row.icon = static_cast<int>(FindApplication(record.applicationCode).value_or(-1));
+    row.seats = SeatMarks(record.humans, record.computers);
+    lists.UpdateGameRow(row);
+    ui.ListsChanged(kGameListPart);
+}
+
+void TfrmQuenbrook::RemoveGameRow(NSpPlayerID hostId) {
+    if (lists.RemoveGameRow(hostId)) ui.ListsChanged(kGameListPart);
+}
+
+std::optional<std::size_t> TfrmQuenbrook::FindApplication(const ApplicationCode& code) const {
+    return applications.Find(code);
+}
+
+bool TfrmQuenbrook::GetApplicationName(const ApplicationCode& code, std::string& name) const {
+    const std::optional<std::size_t> i = FindApplication(code);
+    if (!i || *i >= gameNames.count) return false;
+    name = gameNames.names[*i];
+    return true;
 }
 
 int TfrmQuenbrook::SendTableStartReportMessage(const GameResultReport& report) {

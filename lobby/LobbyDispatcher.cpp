@@ -1,7 +1,8 @@
-// The pump of the lobby game's messages, as far as the connection and the sign-on go: the layer's
-// notices, the server's answer to the logon, its redirects and notices, ping and ghost checks,
-// and the sign-on watch. Every message passes the sender table and its decoder first; what does
-// not fit or comes from a sender that may not send it is counted and dropped.
+// The pump of the lobby game's messages: the layer's notices, the server's answer to the logon,
+// its redirects, tables and notices, ping and ghost checks, ranks and points, the games announced
+// in the room, the new-password request, and the sign-on watch. Every message passes the sender
+// table and its decoder first; what does not fit or comes from a sender that may not send it is
+// counted and dropped. Received texts are shown as text, never read as a format.
 #include <algorithm>
 
 #include "lobby/LobbyTexts.h"
@@ -41,7 +42,9 @@ void TfrmQuenbrook::ProcessLobbyMessages() {
             continue;
         }
         const std::optional<ReceivedLobbyMessage> received = DecodeLobbyMessageAtClient(
-            message->Bytes(), [this](NSpPlayerID player) { return IsCaptain(player); }, refusals);
+            message->Bytes(),
+            [this](NSpPlayerID player) { return IsPlayerInGroup(player, kCaptainsGroupId); },
+            refusals);
         if (received) Dispatch(*received, pump);
         net.NSpMessage_Release(game, message);
     }
@@ -90,18 +93,29 @@ void TfrmQuenbrook::Dispatch(const ReceivedLobbyMessage& message, PumpStop& pump
         case kNSpJoinDenied:
             end(*BodyAs<std::string>(message));
             break;
-        case kNSpPlayerLeft:
-            if (*BodyAs<std::int32_t>(message) == net.NSpPlayer_GetMyID(lobbyGame))
+        case kNSpPlayerLeft: {
+            const NSpPlayerID player = *BodyAs<std::int32_t>(message);
+            if (player == MyId()) {
                 end(kUnexpectedDisconnectText);
+            } else {
+                RemovePlayer(player, true);
+            }
             break;
+        }
         case kNSpGameTerminated:
             end(kNetworkUnavailableText);
             break;
         case kNSpError: {
             // Before its approval the game is dead after any error: staying "online" on it
             // would leave the player signed on to nothing.
-            const bool fatal = ReportNetSprocketError(*BodyAs<std::int32_t>(message)) != 0;
-            if (fatal || !approved_) end(kNetworkUnavailableText);
+            const OSStatus code = *BodyAs<std::int32_t>(message);
+            const bool fatal = ReportNetSprocketError(code) != 0;
+            if (fatal || !approved_) {
+                end(kNetworkUnavailableText);
+            } else if (code == kNSpAddPlayerFailedErr && roomChangeFrom_) {
+                // The server refused the new room: back into the old one.
+                ReturnToOldRoom();
+            }
             break;
         }
         case kSignOnAcceptedMessage:
@@ -119,11 +133,39 @@ void TfrmQuenbrook::Dispatch(const ReceivedLobbyMessage& message, PumpStop& pump
             async.alternateServer.store(1, std::memory_order_release);
             break;
         case kApplicationListMessage:
+            // Normally marked by the asynchronous handler already.
+            async.serverTables.store(1, std::memory_order_release);
+            HandleApplicationList(*BodyAs<ApplicationListBody>(message));
+            break;
         case kIconListMessage:
             async.serverTables.store(1, std::memory_order_release);
             break;
+        case kGameNameListMessage:
+            HandleGameNameList(*BodyAs<GameNameListBody>(message));
+            break;
+        case kHostedGameMessage:
+            // The sender table let only the host the record names through; it must be in the room.
+            if (rooms.CurrentIndex() >= 0 && IsPlayerInGroup(message.from, rooms.CurrentRoomId()))
+                UpdateGameRow(*BodyAs<HostedGameRecord>(message), false);
+            break;
+        case kHostedGameGoneMessage:
+            RemoveGameRow(message.from);
+            break;
+        case kPlayerPointsMessage:
+            HandlePlayerPoints(message.from, *BodyAs<std::uint32_t>(message));
+            break;
+        case kPlayerRankMessage:
+            HandlePlayerRank(message.from, *BodyAs<PlayerRankBody>(message));
+            break;
+        case kChooseNewPasswordMessage:
+            HandleChooseNewPassword();
+            break;
+        case kBroadcastMessage:
+            AddChatText(BroadcastText(MacRomanToWindowsText(*BodyAs<std::string>(message))), false);
+            PlayLobbySound(kLobbySoundChat);
+            break;
         case kGhostCheckMessage:
-            ui.AddChatText(kGhostCheckText, 0);
+            AddChatText(kGhostCheckText, false);
             SendGhostReplyMessage();
             break;
         case kNewServerAddressMessage:
@@ -203,7 +245,101 @@ void TfrmQuenbrook::HandleSignOnAccepted(const SignOnAcceptedBody& body) {
     if (rooms.EnterRoom(start, me) != 0) {
         ShowServerMessage(kFirstRoomFailedText);
         SignOff();
+        return;
     }
+    ui.ListsChanged(kRoomListPart);
+    // Signed on again while hosting: the room hears of the game once more.
+    if (hostedGame != nullptr) {
+        ownHostedGame.hostId = me;
+        SendHostedGameMessage(0);
+    }
+}
+
+void TfrmQuenbrook::HandleApplicationList(const ApplicationListBody& body) {
+    applications.count = std::min<std::uint32_t>(body.count, kMaxLobbyListCount);
+    applications.codes = body.codes;
+    for (std::size_t i = 0; i < applications.count; ++i) {
+        if (applications.codes[i] == applicationCode)
+            gamePort = ApplicationGamePort(settings.serverPort, i);
+    }
+}
+
+void TfrmQuenbrook::HandleGameNameList(const GameNameListBody& body) { gameNames.Fill(body); }
+
+void TfrmQuenbrook::HandlePlayerPoints(NSpPlayerID from, std::uint32_t points) {
+    // Only the server sends points, so they are about this client.
+    if (from == kLobbyServerId) {
+        ownPlayer.points = static_cast<std::int32_t>(points);
+        from = MyId();
+    }
+    if (LobbyPlayerRow* row = lists.FindPlayerRow(from)) {
+        row->points = static_cast<std::int32_t>(points);
+        ui.ListsChanged(kPlayerListPart);
+    }
+}
+
+void TfrmQuenbrook::HandlePlayerRank(NSpPlayerID from, const PlayerRankBody& rank) {
+    const NSpPlayerID me = MyId();
+    if (from == me) return;
+    if (from == kLobbyServerId) {
+        // The server tells the client its own rank.
+        from = me;
+        ownPlayer.rank = rank.rank;
+        ownPlayer.points = rank.points;
+    }
+    if (LobbyPlayerRow* row = lists.FindPlayerRow(from)) {
+        row->rank = rank.rank;
+        row->points = rank.points;
+        row->rankKnown = 1;
+        ui.ListsChanged(kPlayerListPart);
+        if (from == me) SendPlayerRankMessage(rooms.CurrentRoomId());
+    } else if (from != me) {
+        pendingRanks.Push(from, rank);
+    }
+}
+
+void TfrmQuenbrook::HandleChooseNewPassword() {
+    if (newPasswordOpen_) {
+        ++droppedPasswordRequests;
+        return;
+    }
+    newPasswordOpen_ = true;
+    ui.OpenNewPasswordDialog();
+}
+
+bool TfrmQuenbrook::ChooseNewPassword(std::string_view password) {
+    if (password.empty()) {
+        ShowServerMessage(kEmptyNewPasswordText);
+        return false;
+    }
+    if (password == settings.logonPassword) {
+        ShowServerMessage(kSameNewPasswordText);
+        return false;
+    }
+    if (password.size() > kMaxLogonTextLength) {
+        ShowServerMessage(kLongNewPasswordText);
+        return false;
+    }
+    newPasswordOpen_ = false;
+    // Kept only once the server has it: a password that never went out would lock the player
+    // out at the next sign-on.
+    if (SendNewPasswordMessage(password) == 0) {
+        settings.SetLogonPassword(password);
+        settings.SaveLogon(2);
+    }
+    return true;
+}
+
+void TfrmQuenbrook::NewPasswordLater() { newPasswordOpen_ = false; }
+
+OSStatus TfrmQuenbrook::SendNewPasswordMessage(std::string_view password) {
+    if (lobbyGame == nullptr) return 1;
+    std::string text = WindowsToMacRomanText(password);
+    LobbyMessageBytes message = BuildNewPasswordMessage(text);
+    WipeText(text);
+    const OSStatus result = SendNetMessage(lobbyGame, message);
+    std::fill(message.begin(), message.end(), std::uint8_t{0});
+    return result;
 }
 
 }  // namespace pallow

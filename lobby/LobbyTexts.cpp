@@ -31,6 +31,35 @@ std::string BadRedirectText(std::string_view reason) {
 
 namespace {
 
+std::string Wrapped(std::string_view before, std::string_view text, std::string_view after) {
+    std::string line(before);
+    line += text;
+    line += after;
+    return line;
+}
+
+}  // namespace
+
+std::string EnteredRoomText(std::string_view name) {
+    return Wrapped("*** ", name, " has entered the room. ***");
+}
+std::string LeftRoomText(std::string_view name) {
+    return Wrapped("*** ", name, " has left the room. ***");
+}
+std::string DisconnectedText(std::string_view name) {
+    return Wrapped("*** ", name, " has disconnected. ***");
+}
+std::string BroadcastText(std::string_view text) { return Wrapped("**** ", text, " ****"); }
+
+std::string SignOnHelpText(std::string_view supportAddress) {
+    return Wrapped(
+        "This screen allows you to connect to the VordaWorld community either as a guest, or as "
+        "a Premier Member.  For assistance, please visit \"",
+        supportAddress, "\"");
+}
+
+namespace {
+
 // The codes whose description follows "NetSprocket Error:" directly.
 constexpr std::array<std::pair<OSStatus, std::string_view>, 31> kDescriptions{{
     {-30360, "NetSprocket could not be initialized."},

@@ -34,6 +34,29 @@ inline constexpr std::string_view kSetNotBusyFailedText =
     "Failed to set player not busy.  Your network connection may have been interrupted.";
 inline constexpr std::string_view kGhostCheckText = "*** The captain thinks you are a ghost! ***";
 
+// The rooms and their notices. Names are put into the notices as text, never read as a format.
+inline constexpr std::string_view kPremierRoomText =
+    "Sorry, that room is reserved for premier members.";
+inline constexpr std::string_view kFullRoomText =
+    "Sorry, that room is full right now.  Try back later.";
+inline constexpr std::string_view kNeverShouldHappenText =
+    "Something that never should happen, happened.  Please inform Quenbrook about this message.";
+std::string EnteredRoomText(std::string_view name);   // "*** %s has entered the room. ***"
+std::string LeftRoomText(std::string_view name);      // "*** %s has left the room. ***"
+std::string DisconnectedText(std::string_view name);  // "*** %s has disconnected. ***"
+std::string BroadcastText(std::string_view text);     // "**** %s ****"
+
+// The sign-on dialog and the new password.
+inline constexpr std::string_view kSupplyUserNameText = "Please supply a user name.";
+// The help text with the support address in double quotes.
+std::string SignOnHelpText(std::string_view supportAddress);
+inline constexpr std::string_view kEmptyNewPasswordText = "Your new password can not be empty.";
+inline constexpr std::string_view kSameNewPasswordText =
+    "Your new password must be different from your old one.";
+// A logon password travels in a field of 31 characters.
+inline constexpr std::string_view kLongNewPasswordText =
+    "Your new password can be at most 31 characters long.";
+
 // A sign-on that the servers keep sending elsewhere is stopped after this many redirects.
 inline constexpr int kMaxRedirectsPerSignOn = 3;
 inline constexpr std::string_view kTooManyRedirectsText =

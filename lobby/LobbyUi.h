@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "common/Rect.h"
-#include "lobby/GroupEventRing.h"
 #include "lobby/LobbyAsyncHandler.h"
 
 namespace pallow {
@@ -21,6 +20,14 @@ namespace pallow {
 enum class LobbyBoxKind : std::uint8_t {
     ServerMessage,  // the lobby's server-message box
     Plain,          // the plain message box of a failed send
+};
+
+// Parts of the lobby window's lists.
+enum LobbyListPart : unsigned {
+    kPlayerListPart = 1,
+    kGameListPart = 2,
+    kRoomListPart = 4,
+    kAllListParts = 7,
 };
 
 // What the sign-on dialog starts with.
@@ -40,8 +47,8 @@ class LobbyUi {
     virtual void OpenBox(LobbyBoxKind kind, std::string_view text) = 0;
 
     // The sign-on dialog, shown modally before any connection exists (its attempt to sign on
-    // calls TfrmQuenbrook::ConnectToServer); true when it closed with OK. The setup's fields come
-    // back as the player left them.
+    // goes through SignOnForm, which calls TfrmQuenbrook::ConnectToServer); true when it closed
+    // with OK. The setup's fields come back as the player left them.
     virtual bool RunSignOnDialog(SignOnDialogSetup& setup) = 0;
 
     // The lobby window.
@@ -52,21 +59,17 @@ class LobbyUi {
     // The eight room names of the window's room list.
     virtual std::array<std::string, 8> RoomNames() const = 0;
     virtual void SetOnline(bool online) = 0;
-    // The window's lists and chat: emptied, listed from the current room's group, the room list
-    // refreshed, a chat line added, a drained group event, and a rebuild from the groups after
-    // events were lost.
-    virtual void ClearLists() = 0;  // the game and player lists and the chat memo
-    virtual void ClearPlayerList() = 0;
-    virtual void ListRoomMembers() = 0;
-    virtual void RefreshRoomList() = 0;
-    virtual void AddChatText(std::string_view text, int kind) = 0;
-    virtual void HandleGroupEvent(const GroupEvent& event) = 0;
-    virtual void RebuildFromGroups() = 0;
+    // The client's lists (TfrmQuenbrook::lists, its room items) changed: the window shows them
+    // again. `parts` is a LobbyListPart mask.
+    virtual void ListsChanged(unsigned parts) = 0;
+    // A line at the end of the chat memo (Windows-1252, shown as plain text); the memo emptied.
+    virtual void AddChatLine(std::string_view text) = 0;
+    virtual void ClearChat() = 0;
     // The Join and Host buttons, enabled exactly while a game may be launched.
     virtual void SetGameLaunchEnabled(bool enabled) = 0;
-    // The game list: the row of the record's host added or brought up to date, or removed.
-    virtual void UpdateGameRow(const HostedGameRecord& record, bool isOwn) = 0;
-    virtual void RemoveGameRow(NSpPlayerID hostId) = 0;
+    // Opens the new-password dialog and returns; it answers with
+    // TfrmQuenbrook::ChooseNewPassword or NewPasswordLater.
+    virtual void OpenNewPasswordDialog() = 0;
     // Makes the banner visible and draws the cached banner picture, while the window is visible.
     virtual void ShowBanner() = 0;
     virtual void HideBanner() = 0;

@@ -184,7 +184,8 @@ void TfrmQuenbrook::ShowLobbyWindow() {
 void TfrmQuenbrook::HideLobbyWindow() { ui.HideLobbyWindow(); }
 
 int TfrmQuenbrook::HideLobbyAndSaveBounds() {
-    ui.ClearLists();
+    ClearLists();
+    ui.ClearChat();
     ui.HideLobbyWindow();
     ui.HideBanner();
     settings.SaveWindowBounds(ui.WindowBounds());
@@ -242,12 +243,13 @@ int TfrmQuenbrook::CloseLobby() {
 void TfrmQuenbrook::LobbyIdle() {
     ProcessLobbyMessages();
     if (signOnComplete != 0) {
-        ui.ClearPlayerList();
+        ClearPlayerList();
         SendPlayerRankMessage(rooms.CurrentRoomId());
-        ui.ListRoomMembers();
+        ListRoomMembers();
         PlayLobbySound(kLobbySoundEntered);
-        ui.RefreshRoomList();
+        RefreshRoomList();
         signOnComplete = 0;
+        ++signOnsCompleted;
     }
     if (async.alternateServer.exchange(0, std::memory_order_acq_rel) != 0)
         ShowServerMessage(kAlternateServerText);
@@ -257,16 +259,6 @@ void TfrmQuenbrook::LobbyIdle() {
     DrainGroupEvents();
     KeepAlive();
     RunLobbyTimers();
-}
-
-void TfrmQuenbrook::DrainGroupEvents() {
-    if (async.groupEvents.TakeResync()) {
-        // Events were lost: what waits is covered by building the lists from the groups.
-        async.groupEvents.Clear();
-        ui.RebuildFromGroups();
-    }
-    while (const std::optional<GroupEvent> event = async.groupEvents.Pop())
-        ui.HandleGroupEvent(*event);
 }
 
 void TfrmQuenbrook::KeepAlive() {
@@ -378,35 +370,6 @@ void TfrmQuenbrook::LobbyBoxClosed() {
     auto [kind, text] = std::move(waitingBoxes_.front());
     waitingBoxes_.pop_front();
     ShowBox(kind, text);
-}
-
-// --- Rooms ---------------------------------------------------------------------------------------
-
-std::int16_t TfrmQuenbrook::FindRooms() {
-    rooms.SetGame(lobbyGame);
-    NSpGroupEnumerationPtr groups;
-    if (net.NSpGroup_GetEnumeration(lobbyGame, groups) != 0 || !groups) return -1;
-    std::int16_t start = -1;
-    if (groups->groups.size() >= kLobbyRoomCount) {
-        for (int i = 0; i < kLobbyRoomCount; ++i)
-            rooms.SetRoomId(i, groups->groups[static_cast<std::size_t>(i)].id);
-        for (int i = 0; i < kLobbyRoomCount && start < 0; ++i) {
-            if (rooms.PlayerCount(i) < kFullRoomPlayers) start = static_cast<std::int16_t>(i);
-        }
-    }
-    net.NSpGroup_ReleaseEnumeration(lobbyGame, groups);
-    return start;
-}
-
-bool TfrmQuenbrook::IsCaptain(NSpPlayerID player) {
-    NSpGroupInfoPtr info;
-    if (lobbyGame == nullptr || net.NSpGroup_GetInfo(lobbyGame, kCaptainsGroupId, info) != 0 ||
-        !info)
-        return false;
-    const bool captain =
-        std::find(info->players.begin(), info->players.end(), player) != info->players.end();
-    net.NSpGroup_ReleaseInfo(lobbyGame, info);
-    return captain;
 }
 
 }  // namespace pallow

@@ -25,26 +25,16 @@
 
 #include "lobby/LobbyAsyncHandler.h"
 #include "lobby/LobbyClock.h"
+#include "lobby/LobbyLists.h"
 #include "lobby/LobbyRoomSet.h"
 #include "lobby/LobbyServerTrust.h"
 #include "lobby/LobbySettings.h"
+#include "lobby/LobbyTables.h"
 #include "lobby/LobbyUi.h"
 #include "lobby/wire/LobbyMessages.h"
 #include "platform/NetSprocket.h"
 
 namespace pallow {
-
-// One row of the lobby's player list (and the client's own record).
-struct LobbyPlayerRecord {
-    std::string name;       // Windows-1252, at most 31 characters
-    std::int16_t rank = 0;  // 0 = not ranked
-    std::int32_t points = 0;
-    NSpPlayerID playerId = 0;
-    std::uint8_t busy = 0;
-    ApplicationCode applicationCode{};
-    std::uint32_t timeAdded = 0;  // lobby clock
-    std::uint8_t rankKnown = 0;
-};
 
 // The lobby's sounds.
 constexpr int kLobbySoundEntered = 31765;  // a player entered the room, or the sign-on completed
@@ -120,9 +110,45 @@ class TfrmQuenbrook {
     // Sends one lobby message; without a game, or when the send fails, a plain box says so.
     OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> message,
                             NSpFlags flags = kRegisteredSendFlag);
-    // The starting room (0..7), or -1 with fewer than eight groups or every room full.
+
+    // --- Rooms, their players and the group events ---
+
+    // The starting room (0..7): the first the client may enter (a guest skips the members'
+    // rooms) with at most 39 players; -1 with fewer than eight groups or none to enter.
     std::int16_t FindRooms();
+    // Empties the lists, enters room i and lists its players; the room list waits for the
+    // client's own entry. A room the layer cannot ask for puts the client back into the old one.
+    // 0 = asked for.
+    int ChangeRoom(int index);
+    // The room chooser picked room i: a members' room refused to a guest, a full room refused,
+    // else the room changed.
+    void RoomListChange(int index);
+    void RefreshRoomList();
+    // The room list waits for the client's own entry (false) or not.
+    void EnableRoomList(bool enabled);
     void DrainGroupEvents();
+    void HandlePlayerAddedToGroup(NSpGroupID group, NSpPlayerID player);
+    void HandlePlayerRemovedFromGroup(NSpGroupID group, NSpPlayerID player);
+    // A row for a player of the room, unless it has one or runs no application the server lists.
+    void ListPlayer(NSpPlayerID player, bool isMe);
+    // Lists the current room's players; NetSprocket's result.
+    int ListRoomMembers();
+    std::optional<PlayerRankBody> TakePendingRank(NSpPlayerID player);
+    // The player's row, its game and its waiting ranks go.
+    void RemovePlayer(NSpPlayerID player, bool disconnected);
+    // The row goes with the leave sound and (for another player) a notice.
+    void RemovePlayerRow(NSpPlayerID player, bool disconnected);
+    void SetPlayerBusy(NSpPlayerID player, bool busy);
+    void ClearPlayerList();
+    void ClearLists();
+    bool IsPlayerInGroup(NSpPlayerID player, NSpGroupID group);
+    // The code of the first listed application whose group holds the player.
+    std::optional<ApplicationCode> GetPlayerApplication(NSpPlayerID player);
+    // A line of the chat memo; a join or leave notice is left out in a room of more than 25.
+    void AddChatText(std::string_view text, bool notice);
+    // The colour of a player's name: captain, admiral, busy.
+    ColorRef PlayerColour(const LobbyPlayerRow& row);
+    bool IsMember() const { return settings.playerType == kPremierMemberPlayerType; }
 
     // The boxes: one open, the others' texts waiting.
     void ShowServerMessage(std::string_view text);
@@ -140,14 +166,20 @@ class TfrmQuenbrook {
     void SetGameJoinable(bool joinable);
     void AddSeatPlayer(int kind);
     void RemoveSeatPlayer(int kind);
-    // Ends a network game started from the lobby: disposes of it and, when that worked, leaves
-    // the busy group and withdraws the hosted game.
+    // Ends a network game started from the lobby: disposes of it, forgets it and, also when the
+    // disposal failed, leaves the busy group and withdraws the hosted game; NetSprocket's result.
     int EndLobbyGame(NSpGameReference& game);
     void GameEnded();
     // To the current room (recipient 0) or a player.
     void SendHostedGameMessage(NSpPlayerID recipient);
     void SendHostedGameGoneMessage();
     void ClearHostedGameRecord();
+    // The game row of the record's host added or brought up to date.
+    void UpdateGameRow(const HostedGameRecord& record, bool isOwn);
+    void RemoveGameRow(NSpPlayerID hostId);
+    // The server's name of an application, and its place in the server's table.
+    bool GetApplicationName(const ApplicationCode& code, std::string& name) const;
+    std::optional<std::size_t> FindApplication(const ApplicationCode& code) const;
     int SendTableStartReportMessage(const GameResultReport& report);
     // Nothing (1) while offline.
     int SendTableResultReportMessage(const GameResultReport& report,
@@ -157,6 +189,18 @@ class TfrmQuenbrook {
     void ProcessLobbyMessages();
     void HandleJoinDenied(const std::string& reason);
     void HandleSignOnAccepted(const SignOnAcceptedBody& body);
+    void HandleApplicationList(const ApplicationListBody& body);
+    void HandleGameNameList(const GameNameListBody& body);
+    void HandlePlayerPoints(NSpPlayerID from, std::uint32_t points);
+    void HandlePlayerRank(NSpPlayerID from, const PlayerRankBody& rank);
+    // The server asks for a new password: its dialog, unless it is up already.
+    void HandleChooseNewPassword();
+    // The dialog's OK with the typed password (Windows-1252): a refusal's text and false, or the
+    // password sent and true. It becomes the logon password only when it went out.
+    bool ChooseNewPassword(std::string_view password);
+    void NewPasswordLater();
+    bool IsNewPasswordOpen() const { return newPasswordOpen_; }
+    OSStatus SendNewPasswordMessage(std::string_view password);
 
     // --- State ---
     NetSprocket& net;
@@ -176,6 +220,7 @@ class TfrmQuenbrook {
     std::uint8_t observersAllowed = 0;
     std::uint8_t addressTranslated = 0;
     std::uint8_t signOnComplete = 0;
+    std::uint32_t signOnsCompleted = 0;  // since the client was made
     std::int16_t gamesInProgress = 0;
     std::uint8_t privateChatSound = 1;
     std::uint8_t lobbySoundsOn = 1;
@@ -208,9 +253,19 @@ class TfrmQuenbrook {
     // The address of the server the last join went to.
     std::string connectedAddress;
 
+    // The lobby window's lists and the tables the server fills.
+    LobbyLists lists;
+    std::array<LobbyRoomItem, kLobbyRoomCount> roomItems{};
+    bool roomListEnabled = false;
+    LobbyApplicationTable applications;
+    LobbyGameNameTable gameNames;
+    PendingRankQueue pendingRanks;
+
     // Received messages refused by the sender table or their form.
     LobbyRefusalCounts refusals;
     std::uint64_t droppedBoxes = 0;
+    // Requests for a new password that came while its dialog was up.
+    std::uint64_t droppedPasswordRequests = 0;
 
   private:
     struct PumpStop {
@@ -222,9 +277,10 @@ class TfrmQuenbrook {
     void WatchSignOn(PumpStop& pump);
     bool JoinOne(std::string_view address, std::chrono::steady_clock::time_point deadline,
                  std::span<const std::uint8_t> joinData);
-    bool IsCaptain(NSpPlayerID player);
     std::chrono::steady_clock::time_point ConnectNow() const;
     void ResetConnectionState();
+    void ReturnToOldRoom();
+    NSpPlayerID MyId();
 
     LobbyAsyncInstallation installation_;
     bool online_ = false;
@@ -233,6 +289,10 @@ class TfrmQuenbrook {
     std::optional<std::string> pendingNewServer_;
     bool boxOpen_ = false;
     std::deque<std::pair<LobbyBoxKind, std::string>> waitingBoxes_;
+    // The room a change left, until the client's own entry into the new room (none: -1 inside).
+    std::optional<std::int16_t> roomChangeFrom_;
+    bool roomEntryPending_ = false;
+    bool newPasswordOpen_ = false;
 };
 
 }  // namespace pallow

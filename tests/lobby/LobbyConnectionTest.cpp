@@ -356,6 +356,7 @@ TEST_F(LobbyConnectionTest, TheNetworkGameReachesTheLobbyThroughItsPort) {
     client_->ownHostedGame.address = "127.0.0.1";
     client_->ownHostedGame.hostId = client_->ownPlayer.playerId;
     client_->ownHostedGame.gameName = "Bob's table";
+    client_->ownHostedGame.applicationCode = kPallowGameCode;
     port.AddSeatPlayer(kLobbySeatHuman);
     port.AddSeatPlayer(kLobbySeatComputer);
     port.SetGameJoinable(true);
@@ -365,10 +366,13 @@ TEST_F(LobbyConnectionTest, TheNetworkGameReachesTheLobbyThroughItsPort) {
         });
     };
     ASSERT_TRUE(IdleUntil([&] { return watched(kHostedGameMessage) == 3; }));
-    ASSERT_EQ(ui_.gameRows.size(), 3u);
-    EXPECT_EQ(ui_.gameRows.back().first.humans, 1);
-    EXPECT_EQ(ui_.gameRows.back().first.computers, 1);
-    EXPECT_EQ(ui_.gameRows.back().first.joinable, 1);
+    // The own row is brought up to date, never added twice.
+    ASSERT_EQ(client_->lists.Games().size(), 1u);
+    const LobbyGameRow& own = client_->lists.Games().front();
+    EXPECT_EQ(own.record.humans, 1);
+    EXPECT_EQ(own.record.computers, 1);
+    EXPECT_EQ(own.record.joinable, 1);
+    EXPECT_EQ(own.applicationName, "Pallow");
     port.SendTableStartReportMessage(MakeReport());
     EXPECT_TRUE(server.WaitFor(LoggedMessage("in", kTableStartReportMessage)));
     // It ends: disposed of, the game withdrawn from the room, launching allowed again.
@@ -377,7 +381,7 @@ TEST_F(LobbyConnectionTest, TheNetworkGameReachesTheLobbyThroughItsPort) {
     EXPECT_EQ(net_->NSpGame_GetInfo(hosted, &info), kNSpInvalidGameRefErr);  // disposed of
     EXPECT_EQ(client_->hostedGame, nullptr);
     EXPECT_EQ(client_->gamesInProgress, 0);
-    EXPECT_EQ(ui_.removedGameRows, std::vector<NSpPlayerID>{client_->ownPlayer.playerId});
+    EXPECT_TRUE(client_->lists.Games().empty());
     ASSERT_TRUE(IdleUntil([&] { return watched(kHostedGameGoneMessage) == 1; }));
     port.EnableGameLaunch();
     EXPECT_TRUE(ui_.gameLaunchEnabled);
@@ -393,7 +397,8 @@ TEST_F(LobbyConnectionTest, SigningOffWithoutAGameStillHidesAndEmptiesTheWindow)
     ui_.visible = true;
     EXPECT_EQ(client_->SignOff(), -1);
     EXPECT_FALSE(ui_.visible);
-    EXPECT_EQ(ui_.listsCleared, 1);
+    EXPECT_EQ(ui_.chatCleared, 1);
+    EXPECT_GE(ui_.playerListChanges, 1);
     EXPECT_FALSE(ui_.online);
 }
 

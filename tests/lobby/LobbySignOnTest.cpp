@@ -37,8 +37,11 @@ TEST_F(LobbySignOnTest, AMemberSignsOnEntersTheFirstRoomAndListsIt) {
     EXPECT_EQ(client_->ownPlayer.name, "Bob");
     EXPECT_EQ(client_->roomNames[2], "London");
     // The completed sign-on: the room listed once, its sound, the member's rank to the room.
-    EXPECT_EQ(ui_.playerListCleared, 1);
-    EXPECT_EQ(ui_.roomListRefreshed, 1);
+    EXPECT_EQ(client_->signOnsCompleted, 1u);
+    ASSERT_EQ(client_->lists.Players().size(), 2u);
+    EXPECT_EQ(client_->lists.Players()[0].name, "Watcher");
+    EXPECT_EQ(client_->lists.Players()[1].name, "Bob");
+    EXPECT_EQ(client_->roomItems[0].text, "Austin, 2");
     EXPECT_EQ(ui_.sounds, std::vector<int>{kLobbySoundEntered});
     EXPECT_TRUE(server.WaitFor(JoinOf("Bob", "approved")));
     // The room hears the member's rank.
@@ -77,18 +80,35 @@ TEST_F(LobbySignOnTest, TheServerReportsTheAddressItIsToldToAndRefusesGroupsThat
               1u);
 }
 
-TEST_F(LobbySignOnTest, AGuestIsKeptOutOfAMembersRoom) {
+TEST_F(LobbySignOnTest, AGuestStartsOutsideTheMembersRoomsAndARefusedChangeGoesBack) {
     LobbyServerProcess& server = StartServer("127.0.0.1", 0, {"--premier-mask", "3"});
     PointAt("127.0.0.1", server.Port());
-    // Rooms 0 and 1 are for members; the first room a guest asks for is refused.
-    ASSERT_TRUE(SignOnAs("Visitor", "", kGuestPlayerType));
-    EXPECT_EQ(NextBox(), "NetSprocket Error:An attempt to add a player to a group failed.");
+    // Rooms 0 and 1 are for members: a guest starts in room 2.
+    ASSERT_TRUE(SignedOnAs("Visitor", "", kGuestPlayerType));
     EXPECT_EQ(client_->premierRoomMask, 3u);
-    ASSERT_TRUE(client_->IsOnline());
-    ASSERT_EQ(client_->rooms.EnterRoom(2, client_->ownPlayer.playerId), 0);
-    EXPECT_TRUE(server.WaitFor([](const QJsonObject& line) {
-        return line.value("event").toString() == "added" && line.value("group").toInt() == -4;
-    }));
+    EXPECT_EQ(client_->rooms.CurrentIndex(), 2);
+    EXPECT_TRUE(ui_.boxes.empty()) << ui_.LastBox();
+    EXPECT_TRUE(client_->roomItems[0].unavailable);
+    EXPECT_EQ(client_->roomItems[0].text, "Austin <VIP>, 0");
+    EXPECT_FALSE(client_->roomItems[2].unavailable);
+    // The chooser says why without asking the server.
+    client_->RoomListChange(0);
+    EXPECT_EQ(NextBox(), kPremierRoomText);
+    EXPECT_EQ(client_->rooms.CurrentIndex(), 2);
+    // Asked all the same, the server refuses; the client goes back to its room and its list.
+    ASSERT_EQ(client_->ChangeRoom(1), 0);
+    EXPECT_FALSE(client_->roomListEnabled);
+    EXPECT_EQ(NextBox(), "NetSprocket Error:An attempt to add a player to a group failed.");
+    ASSERT_TRUE(IdleUntil([this] { return client_->roomListEnabled; }));
+    EXPECT_EQ(client_->rooms.CurrentIndex(), 2);
+    EXPECT_TRUE(client_->IsOnline());
+    ASSERT_EQ(client_->lists.Players().size(), 1u);
+    EXPECT_EQ(client_->lists.Players()[0].name, "Visitor");
+    EXPECT_TRUE(server.WaitFor(
+        [](const QJsonObject& line) {
+            return line.value("event").toString() == "added" && line.value("group").toInt() == -4;
+        },
+        2));
 }
 
 TEST_F(LobbySignOnTest, AGuestSignsOnWithoutAPasswordAndSendsNoRank) {
@@ -267,7 +287,7 @@ TEST_F(LobbySignOnTest, WithoutTheServerTablesTheLogonTimesOutAfterMoreThanTenUn
     clock_.Advance(1);
     EXPECT_EQ(NextBox(), kLogonTimedOutText);
     EXPECT_FALSE(client_->IsOnline());
-    EXPECT_EQ(ui_.roomListed, 0);
+    EXPECT_EQ(client_->signOnsCompleted, 0u);
     EXPECT_TRUE(server.WaitFor(LoggedEvent("left")));
 }
 

@@ -113,7 +113,7 @@ class LobbyClientFixture : public ::testing::Test {
         IdleUntil([] { return false; }, span);
     }
     bool SignOnCompletes() {
-        return IdleUntil([this] { return ui_.roomListed > 0; });
+        return IdleUntil([this] { return client_->signOnsCompleted > 0; });
     }
     bool SignedOnAs(std::string_view name, std::string_view password,
                     NSpPlayerType type = kPremierMemberPlayerType) {

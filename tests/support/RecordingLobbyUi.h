@@ -36,18 +36,15 @@ class RecordingLobbyUi : public LobbyUi {
                 "Hong Kong", "Rio",      "Marrakech", "San Fran"};
     }
     void SetOnline(bool value) override { online = value; }
-    void ClearLists() override { ++listsCleared; }
-    void ClearPlayerList() override { ++playerListCleared; }
-    void ListRoomMembers() override { ++roomListed; }
-    void RefreshRoomList() override { ++roomListRefreshed; }
-    void AddChatText(std::string_view text, int) override { chat.emplace_back(text); }
-    void HandleGroupEvent(const GroupEvent& event) override { groupEvents.push_back(event); }
-    void RebuildFromGroups() override { ++rebuilds; }
-    void SetGameLaunchEnabled(bool enabled) override { gameLaunchEnabled = enabled; }
-    void UpdateGameRow(const HostedGameRecord& record, bool isOwn) override {
-        gameRows.push_back({record, isOwn});
+    void ListsChanged(unsigned parts) override {
+        if ((parts & kPlayerListPart) != 0) ++playerListChanges;
+        if ((parts & kGameListPart) != 0) ++gameListChanges;
+        if ((parts & kRoomListPart) != 0) ++roomListChanges;
     }
-    void RemoveGameRow(NSpPlayerID hostId) override { removedGameRows.push_back(hostId); }
+    void AddChatLine(std::string_view text) override { chat.emplace_back(text); }
+    void ClearChat() override { ++chatCleared; }
+    void SetGameLaunchEnabled(bool enabled) override { gameLaunchEnabled = enabled; }
+    void OpenNewPasswordDialog() override { ++newPasswordDialogs; }
     void ShowBanner() override { ++bannersShown; }
     void HideBanner() override { ++bannersHidden; }
     Rect WindowBounds() const override { return bounds; }
@@ -68,24 +65,21 @@ class RecordingLobbyUi : public LobbyUi {
 
     bool dialogAnswer = false;
     bool gameLaunchEnabled = true;
-    std::vector<std::pair<HostedGameRecord, bool>> gameRows;
-    std::vector<NSpPlayerID> removedGameRows;
     bool visible = false;
     bool active = true;
     bool online = false;
     Rect bounds{100, 100, 750, 615};
     int windowShown = 0;
-    int listsCleared = 0;
-    int playerListCleared = 0;
-    int roomListed = 0;
-    int roomListRefreshed = 0;
-    int rebuilds = 0;
+    int playerListChanges = 0;
+    int gameListChanges = 0;
+    int roomListChanges = 0;
+    int chatCleared = 0;
+    int newPasswordDialogs = 0;
     int bannersShown = 0;
     int bannersHidden = 0;
     std::vector<Box> boxes;
     std::vector<SignOnDialogSetup> dialogSetups;
     std::vector<std::string> chat;
-    std::vector<GroupEvent> groupEvents;
     std::vector<LobbyProfileRecord> profiles;
     std::vector<int> sounds;
     std::vector<std::string> documents;
