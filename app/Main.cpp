@@ -98,7 +98,12 @@ void Tfrmmain::SetForms(const MainWindowForms& forms) {
     forms_ = forms;
     if (forms_.location != nullptr) forms_.location->SetPresenter(table_);
     // The network idle step of this timer and of every window with a loop of its own.
-    if (forms_.netCommon != nullptr) SetNetworkIdleStep([this] { PollNetwork(); });
+    if (forms_.netCommon != nullptr) {
+        SetNetworkIdleStep([this] { PollNetwork(); });
+        TfrmNetCommon* net = forms_.netCommon;
+        SetChatPort([net] { return net->CanChat(); },
+                    [net](const std::string& line) { net->SendChat(line); });
+    }
 }
 
 QAction* Tfrmmain::Action(const std::string& name) const {

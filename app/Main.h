@@ -240,9 +240,8 @@ class Tfrmmain : public QMainWindow,
     // possible; the edit is emptied in every case.
     void SendChatText(QLineEdit& edit, std::string_view emoticon);
     void SendChatLine(const std::string& line);
-    void AddChatHistoryLine(const std::string& line);
     // A chat line (UTF-8) into the chat window's history and the chat bar's.
-    void ShowChatLineInWindows(const std::string& line);
+    void AddChatHistoryLine(const std::string& line) override;
     // Shows the chat window and collapses the chat bar, or hides it and expands the bar.
     void ShowChatWindow1Click();
     // In a network game after the preferences changed: the chat window or the chat bar.

@@ -15,6 +15,7 @@
 #include "app/ChatControls.h"
 #include "app/ChatPalette.h"
 #include "app/Main.h"
+#include "net/game/NetCommon.h"
 #include "prefs/Preferences.h"
 #include "prefs/dialogs/DialogWidgets.h"
 #include "table/puppets/Mumkins.h"
@@ -220,12 +221,8 @@ void Tfrmmain::SendChatText(QLineEdit& edit, std::string_view emoticon) {
 }
 
 void Tfrmmain::AddChatHistoryLine(const std::string& line) {
-    chatHistory_->AddChatHistoryLine(line);
-}
-
-void Tfrmmain::ShowChatLineInWindows(const std::string& line) {
     if (frmChatPalette != nullptr) frmChatPalette->AddChatHistoryLine(line);
-    AddChatHistoryLine(line);
+    chatHistory_->AddChatHistoryLine(line);
 }
 
 void Tfrmmain::ShowChatWindow1Click() {
@@ -314,6 +311,10 @@ void Tfrmmain::PuppetButtonClick() {
     BuildPuppetMenu()->popup(puppetButton_->mapToGlobal(QPoint(puppetButton_->width(), 0)));
 }
 
-void Tfrmmain::MumkinPictureChanged() { RedrawPuppetButton(); }
+void Tfrmmain::MumkinPictureChanged() {
+    RedrawPuppetButton();
+    if (forms_.netCommon != nullptr && frmMumkins != nullptr)
+        forms_.netCommon->BroadcastMumkinImage(frmMumkins->SelectedPicture());
+}
 
 }  // namespace pallow

@@ -132,6 +132,11 @@ PallowProgram::PallowProgram(const std::filesystem::path& programFolder) {
     // No lobby client yet: network games are hosted and joined directly.
     lobby_ = std::make_unique<NullLobby>();
     netCommon_ = std::make_unique<TfrmNetCommon>(main_->Engine(), *main_, *lobby_, *plugIns_);
+    {
+        TfrmNetCommon* net = netCommon_.get();
+        // A persona chosen in the puppet menu is told to the host.
+        mumkins_->SetPersonaAnnouncer([net] { net->SendPlayerProfile(false); });
+    }
     rulesSender_ = std::make_unique<NetworkRulesSender>();
     MakeDialogs();
 

@@ -1,12 +1,14 @@
 // The test keys of a debug build: with Caps Lock and Num Lock both on, keys make the puppets
-// speak, gesture and pull faces, ask Tutor for one suggestion and clear the won-trick piles,
-// without a game step. Speech and gestures run to their end before the key returns.
+// speak, gesture and pull faces, chat, ask Tutor for one suggestion and clear the won-trick
+// piles, without a game step. Speech and gestures run to their end before the key returns.
 
 #include <QApplication>
 
 #include "app/Main.h"
+#include "app/TestChatLines.h"
 #include "common/ResourceIds.h"
 #include "engine/EngineForms.h"
+#include "net/game/NetCommon.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "table/puppets/Players.h"
@@ -111,8 +113,14 @@ void Tfrmmain::HandleTestKey(int virtualKey) {
                 case 'Z':
                     forms_.location->EraseTrickPiles();
                     break;
-                // Q, R and S are chat lines from seats 2, 3 and 4 (PickTestChatLine); they need
-                // the chat bar, which this window does not have yet.
+                case 'Q':
+                case 'R':
+                case 'S':
+                    // A chat line from seat 2, 3 or 4, shown as another player's would be.
+                    if (const auto line = PickTestChatLine(virtualKey);
+                        line && forms_.netCommon != nullptr)
+                        forms_.netCommon->ShowChatLine(line->seat, line->text);
+                    break;
                 default:
                     break;
             }

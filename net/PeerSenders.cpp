@@ -1,9 +1,13 @@
 #include "net/PeerSenders.h"
 
 #include <cstdio>
+#include <fstream>
+#include <system_error>
 
+#include "net/wire/PeerMessageLayout.h"
 #include "net/wire/WireText.h"
 #include "platform/ErrorBox.h"
+#include "platform/PictureFile.h"
 
 namespace pallow {
 
@@ -156,6 +160,56 @@ void NSHSendTrumpMessage(NSpGameReference game, NSpPlayerID recipient, std::uint
 void NSHSendMumkinImageMessage(NSpGameReference game, NSpPlayerID recipient,
                                std::span<const std::uint8_t> jpeg) {
     if (auto message = BuildMumkinImageMessage(recipient, jpeg)) SendThroughLobby(game, *message);
+}
+
+std::optional<std::int32_t> ZKPuppetPictureId(std::int32_t imageIndex, std::int32_t view) {
+    if (imageIndex < 0 || imageIndex >= kZKPuppetImageCount || view < 0 || view >= kPuppetViewCount)
+        return std::nullopt;
+    const std::int32_t entry = kZKPuppetImageNumbers[static_cast<std::size_t>(imageIndex)];
+    return imageIndex == kZKPuppetImageCount - 1 ? entry : entry + 2 * view;
+}
+
+bool NSHSendZKPuppetMessageForImage(NSpGameReference game, NSpPlayerID recipient,
+                                    const std::filesystem::path& folder, std::int32_t pictureId,
+                                    std::int32_t chunkIndex, std::int32_t imageIndex,
+                                    std::int32_t timestamp, std::int32_t view, bool lastImage) {
+    if (game == nullptr || chunkIndex < 0 || folder.empty()) return false;
+    const std::filesystem::path file = folder / (std::to_string(pictureId) + ".jpg");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kPictureFileMaxSize) return false;
+    // 64-bit: the offset of any non-negative chunk index is exact.
+    const std::uint64_t offset = static_cast<std::uint64_t>(chunkIndex) * kZKPuppetChunkSize;
+    if (offset >= size) return false;
+    const bool more = offset + kZKPuppetChunkSize < size;
+    const std::uint64_t length = more ? kZKPuppetChunkSize : size - offset;
+    std::ifstream in(file, std::ios::binary);
+    ZKPuppetBody body;
+    body.data.resize(static_cast<std::size_t>(length));
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(body.data.data()), static_cast<std::streamsize>(length));
+    if (!in) return false;
+    body.flags = more ? kZKMoreChunksFlag : (lastImage ? kZKTerminatorFlag : 0);
+    body.timestamp = timestamp;
+    body.view = view;
+    body.imageIndex = imageIndex;
+    body.imageNumber = pictureId;
+    body.imageSize = static_cast<std::int32_t>(size);
+    body.chunkIndex = chunkIndex;
+    const auto message = BuildZKPuppetMessage(recipient, body);
+    if (!message) return false;
+    SendThroughLobby(game, *message);
+    return !more;
+}
+
+void NSHSendZKPuppetMessage(NSpGameReference game, NSpPlayerID recipient,
+                            const std::filesystem::path& folder, std::int32_t chunkIndex,
+                            std::int32_t imageIndex, std::int32_t timestamp, std::int32_t view) {
+    const std::optional<std::int32_t> pictureId = ZKPuppetPictureId(imageIndex, view);
+    if (!pictureId) return;
+    NSHSendZKPuppetMessageForImage(game, recipient, folder, *pictureId, chunkIndex, imageIndex,
+                                   timestamp, view, imageIndex == kZKPuppetImageCount - 1);
 }
 
 void NSHSendPlayerProfileMessage(NSpGameReference game, const PlayerProfileBody& profile) {

@@ -2,8 +2,11 @@
 // The senders of the peer messages and the two common sends they go through, on the program's
 // NetSprocket instance. Every sender does nothing without a game (a null reference).
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,6 +64,26 @@ void NSHSendTrumpMessage(NSpGameReference game, NSpPlayerID recipient, std::uint
 // length is not sent.
 void NSHSendMumkinImageMessage(NSpGameReference game, NSpPlayerID recipient,
                                std::span<const std::uint8_t> jpeg);
+// The picture ids of a custom puppet's pull by image index 0..10: entry + 2 x view position for
+// the first ten, the thumbnail 6000 (the pull's last) for every view.
+inline constexpr std::array<std::int32_t, 11> kZKPuppetImageNumbers = {
+    5000, 5001, 5100, 5101, 5200, 5201, 5300, 5301, 5310, 5311, 6000};
+// The picture id of an image index and view position; none outside 0..10 and 0..2.
+std::optional<std::int32_t> ZKPuppetPictureId(std::int32_t imageIndex, std::int32_t view);
+// Reads chunk `chunkIndex` (1536 bytes from chunkIndex x 1536) of the picture file
+// "<pictureId>.jpg" in the custom puppet folder and sends it: 1536 bytes flagged "more" while the
+// file goes on, else the rest, flagged as the terminator when it is the last image's. Nothing is
+// sent for a missing or unreadable file, an offset at or past its end, or a file larger than a
+// picture may be. True when the chunk sent was its picture's last.
+bool NSHSendZKPuppetMessageForImage(NSpGameReference game, NSpPlayerID recipient,
+                                    const std::filesystem::path& folder, std::int32_t pictureId,
+                                    std::int32_t chunkIndex, std::int32_t imageIndex,
+                                    std::int32_t timestamp, std::int32_t view, bool lastImage);
+// The chunk a request names, from the folder: nothing for image or view indexes out of range.
+void NSHSendZKPuppetMessage(NSpGameReference game, NSpPlayerID recipient,
+                            const std::filesystem::path& folder, std::int32_t chunkIndex,
+                            std::int32_t imageIndex, std::int32_t timestamp, std::int32_t view);
+
 // To the host.
 void NSHSendPlayerProfileMessage(NSpGameReference game, const PlayerProfileBody& profile);
 

@@ -2,6 +2,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +82,8 @@ struct JpegDecoding {
     DibImage image;
     std::vector<std::uint8_t> row;
     std::string problem;
+    unsigned maxWidth = kDibMaxDimension;
+    unsigned maxHeight = kDibMaxDimension;
 };
 
 bool RunJpegDecode(std::span<const std::uint8_t> bytes, JpegDecoding& d) {
@@ -97,6 +100,13 @@ bool RunJpegDecode(std::span<const std::uint8_t> bytes, JpegDecoding& d) {
         return false;
     }
     if (!SizeAllowed(d.info.image_width, d.info.image_height, d.problem)) return false;
+    // A picture larger than its caller takes is refused before any of it is decoded.
+    if (d.info.image_width > d.maxWidth || d.info.image_height > d.maxHeight) {
+        d.problem = "picture size " + std::to_string(d.info.image_width) + " x " +
+                    std::to_string(d.info.image_height) + " is larger than " +
+                    std::to_string(d.maxWidth) + " x " + std::to_string(d.maxHeight);
+        return false;
+    }
     d.info.out_color_space = JCS_RGB;
     d.info.mem->max_memory_to_use = kJpegMaxMemory;
     d.progress.progress_monitor = CheckJpegScans;
@@ -182,6 +192,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::optional<DibImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string& error) {
+    return DecodeJpegWithin(bytes, kDibMaxDimension, kDibMaxDimension, error);
+}
+
+std::optional<DibImage> DecodeJpegWithin(std::span<const std::uint8_t> bytes, int maxWidth,
+                                         int maxHeight, std::string& error) {
     if (bytes.empty()) {
         error = "the JPEG file is empty";
         return std::nullopt;
@@ -191,6 +206,8 @@ std::optional<DibImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::str
         return std::nullopt;
     }
     JpegDecoding decoding;
+    decoding.maxWidth = static_cast<unsigned>(std::max(0, maxWidth));
+    decoding.maxHeight = static_cast<unsigned>(std::max(0, maxHeight));
     const bool decoded = RunJpegDecode(bytes, decoding);
     jpeg_destroy_decompress(&decoding.info);
     if (!decoded) {

@@ -28,6 +28,10 @@ constexpr int kJpegMaxScans = 256;
 constexpr int kPictureJpegQuality = 90;
 
 std::optional<DibImage> DecodeJpeg(std::span<const std::uint8_t> bytes, std::string& error);
+// The same for a picture that may be at most maxWidth x maxHeight: a larger one is refused by its
+// header, before its pixels are decoded.
+std::optional<DibImage> DecodeJpegWithin(std::span<const std::uint8_t> bytes, int maxWidth,
+                                         int maxHeight, std::string& error);
 // A BMP file: BITMAPFILEHEADER ("BM", the pixel offset) and a device-independent bitmap of any
 // depth ParseDib reads.
 std::optional<DibImage> DecodeBmpFile(std::span<const std::uint8_t> bytes, std::string& error);

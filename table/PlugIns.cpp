@@ -295,6 +295,10 @@ int TfrmPlugIns::CachePuppetImageChunk(Seat seat, int playerIndex,
     return pallow::CachePuppetImageChunk(Folders(), seat, playerIndex, stream, chunk, pictureId);
 }
 
+int TfrmPlugIns::RemoveCachedPuppetPieces(Seat seat, int playerIndex) const {
+    return pallow::RemoveCachedPuppetPieces(Folders(), seat, playerIndex);
+}
+
 int TfrmPlugIns::ReadCachedPuppetImage(Seat seat, int playerIndex,
                                        std::vector<std::uint8_t>& stream, int pictureId) const {
     return pallow::ReadCachedPuppetImage(Folders(), seat, playerIndex, stream, pictureId);

@@ -131,6 +131,7 @@ class TfrmPlugIns : public LocationSwitcher {
                               int chunk, int pictureId) const;
     int ReadCachedPuppetImage(Seat seat, int playerIndex, std::vector<std::uint8_t>& stream,
                               int pictureId) const;
+    int RemoveCachedPuppetPieces(Seat seat, int playerIndex) const;
 
   private:
     void RedrawAfterPuppetChange();

@@ -326,6 +326,9 @@ void TfrmNetCommon::DisconnectFromLobby() {
 
 void TfrmNetCommon::StartNetworkSession(NSpGameReference game, bool host, bool viaLobby) {
     ui_.ClearChatHistory();
+    chatEmotes_ = {};
+    pictures_.Clear();
+    pulls_.clear();
     if (gHideLobbyForNewGames != 0) lobby_.HideLobbyWindow();
     gNetGame = game;
     gNetViaLobby = viaLobby ? 1 : 0;
@@ -409,6 +412,8 @@ void TfrmNetCommon::TerminateNetworkGame() {
         gNetPlayerCount = 0;
         ClearNetPlayerPuppets();
         Players().ClearFaceCache();
+        pictures_.Clear();
+        pulls_.clear();
         // Solo before the idle phase, so that the table tells the solo record and not a host's
         // wait.
         gGameMode = kSoloMode;

@@ -17,8 +17,12 @@
 #include <vector>
 
 #include "net/NetGameState.h"
+#include "net/game/ChatLines.h"
 #include "net/game/JoinApproval.h"
+#include "net/game/PictureReceiveCache.h"
+#include "net/game/ZKPuppetPull.h"
 #include "net/wire/PeerMessages.h"
+#include "platform/DibImage.h"
 #include "platform/NetSprocket.h"
 #include "rules/Cards.h"
 #include "rules/Rules.h"
@@ -138,6 +142,36 @@ class TfrmNetCommon {
     int AddComputerNetPlayer(const PlayerAddComputerBody& body);
     void RefreshSeatPuppets();
 
+    // --- Chat (net/game/NetChat.cpp) ------------------------------------------------------------
+
+    // The local player's line (UTF-8): into both histories as "<name> text", to every player, and
+    // an emoticon that speaks said by the player's own puppet voice. Nothing for an empty line.
+    void SendChat(std::string_view utf8Text);
+    // Another player's line (Windows-1252) from the seat: into both histories, maybe into the
+    // seat's bubble, and the puppet's reaction to an emoticon.
+    void ShowChatLine(Seat seat, std::string_view windowsText);
+    void HandleChatMessage(NSpPlayerID sender, std::string_view macText);
+
+    // --- Pictures and custom puppets (net/game/NetPictures.cpp) ----------------------------------
+
+    // The player's picture in use, or its absence (null), to every player of a running game.
+    void BroadcastMumkinImage(const DibImage* picture);
+    // One picture message: the picture as a JPEG, or the message of a player without one.
+    void SendMumkinImage(NSpPlayerID recipient, const DibImage* picture);
+    // The picture in use to a newcomer or to all as this machine arrives; nothing without one.
+    void SendOwnPicture(NSpPlayerID recipient);
+    // A picture (or its absence) for the sender's seat: its face, cleared for a picture that is
+    // damaged or larger than 64 x 80.
+    void HandleMumkinImageMessage(NSpPlayerID sender, const MumkinImageBody& body);
+    // The owner answers a request of another player at the table with the chunk it names.
+    void HandleWantsZKPuppetMessage(NSpPlayerID sender, const WantsZKPuppetBody& body);
+    // Starts the pull of a row's custom puppet pictures for a view, once per request flag.
+    void NetworkGameMissingPlayerZKPuppet(int row, int view);
+    // The requester keeps a chunk it asked for and asks for the next.
+    void HandleZKPuppetMessage(NSpPlayerID sender, const ZKPuppetBody& body);
+    // The pulls running, by owner.
+    const std::map<NSpPlayerID, ZKPull>& Pulls() const { return pulls_; }
+
     // Messages refused by the checks, by code; received messages waiting in the queue.
     const std::map<std::int32_t, std::uint64_t>& DroppedCounts() const { return dropped_; }
     std::size_t QueuedCount() const { return queue_.size(); }
@@ -161,6 +195,10 @@ class TfrmNetCommon {
     void PublishGate(int arrived = 0);
     PlayersForm& Players();
     void ResetZKPuppetFlags();
+    void EndZKPull(NSpPlayerID owner);
+    // The chunk into the picture cache, the whole picture after its last; false when a write or
+    // the read back failed.
+    bool StoreZKPuppetChunk(int row, Seat seat, const ZKPuppetBody& chunk, std::int32_t pictureId);
     void ShowNamed(std::string_view format, std::string_view windowsName);
     void StartNetworkGame();
     void ClearReadiness();
@@ -187,6 +225,9 @@ class TfrmNetCommon {
     std::map<std::int32_t, std::uint64_t> dropped_;
     std::vector<std::string> addPlayerFiles_;
     JoinGate& gate_;
+    ChatEmoteMemory chatEmotes_;
+    PictureReceiveCache pictures_;
+    std::map<NSpPlayerID, ZKPull> pulls_;
 
     // This machine's player id in the running game, kept from its start: NetSprocket forgets it as
     // soon as the game has ended, while its last messages may still wait here.

@@ -1,7 +1,8 @@
 #pragma once
 // What the network game asks of the windows around it: modal boxes, the Rules and Preferences
-// dialogs, the direct connection dialog and the menu bar. The main window answers with Qt; the
-// headless peer (tools/pallow-peer) by a fixed policy. Texts are UTF-8 at this edge.
+// dialogs, the direct connection dialog, the menu bar and the chat's windows. The main window
+// answers with Qt; the headless peer (tools/pallow-peer) by a fixed policy. Texts are UTF-8 at this
+// edge.
 
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ class NetGameUi {
     virtual void ShowNetworkChat() = 0;
     virtual void EndNetworkChat() = 0;
     virtual void ClearChatHistory() = 0;
+    // A chat line (UTF-8) into the histories of the chat bar and the chat window.
+    virtual void AddChatHistoryLine(const std::string& line) = 0;
 
     // The Rules dialog: refreshed in place when it is open, else shown modally.
     virtual void ShowRulesDialog() = 0;
@@ -70,6 +73,7 @@ class NullNetGameUi : public NetGameUi {
     void ShowNetworkChat() override {}
     void EndNetworkChat() override {}
     void ClearChatHistory() override {}
+    void AddChatHistoryLine(const std::string&) override {}
     void ShowRulesDialog() override {}
     void AllowApply(bool) override {}
     void ShowPreferences(int) override {}

@@ -215,8 +215,32 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
             gameNetworking_->HandleRatingPointsMessage(from, *rating);
             return;
         }
+        case kChatMessage: {
+            const auto text = DecodeChatMessage(bytes);
+            if (!text) return Drop(code);
+            HandleChatMessage(from, *text);
+            return;
+        }
+        case kMumkinImageMessage: {
+            const auto picture = DecodeMumkinImageMessage(bytes);
+            if (!picture) return Drop(code);
+            HandleMumkinImageMessage(from, *picture);
+            return;
+        }
+        case kPlayerWantsZKPuppetMessage: {
+            const auto request = DecodeWantsZKPuppetMessage(bytes);
+            if (!request) return Drop(code);
+            HandleWantsZKPuppetMessage(from, *request);
+            return;
+        }
+        case kPlayerZKPuppetMessage: {
+            const auto chunk = DecodeZKPuppetMessage(bytes);
+            if (!chunk) return Drop(code);
+            HandleZKPuppetMessage(from, *chunk);
+            return;
+        }
         default:
-            // The hand's messages, chat and pictures have handlers of their own.
+            // The hand's messages have handlers of their own.
             return;
     }
 }
@@ -502,11 +526,13 @@ void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
             if (newest == gLocalNetPlayer) {
                 ShowStatusText(
                     std::string(full ? net_texts::kClickWhenReady : net_texts::kWaitOthersClick));
+                SendOwnPicture(kNSpAllPlayers);
             } else {
                 ShowNamed(!LocalReady() ? net_texts::kJoinedClick
                           : full        ? net_texts::kJoinedWaitReady
                                         : net_texts::kJoinedWaitOthers,
                           GetNetPlayerName(newest));
+                SendOwnPicture(GetNetPlayerId(newest));
             }
             if (full && hostSeat > 0) gDealer = static_cast<Seat>(hostSeat);
             ui_.AllowApply(true);
@@ -555,6 +581,7 @@ void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& rece
     if (profile.newJoiner == 1) {
         SendPlayerList(0);
         SendNewJoinerGameInfo(profile.playerId);
+        SendOwnPicture(profile.playerId);
     } else {
         SendPlayerList(3);
     }
@@ -564,13 +591,20 @@ void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& rece
 // --- The seats -----------------------------------------------------------------------------------
 
 void TfrmNetCommon::RefreshSeatPuppets() {
+    // The pulls of players who have gone end with them.
+    std::erase_if(pulls_, [](const auto& pull) { return FindNetPlayerById(pull.first) == -1; });
     plugIns_.BeginUpdate();
     for (int row = 0; row < gNetPlayerCount && row < kMaxNetPlayers; ++row) {
         if (row == gLocalNetPlayer) continue;
         const int seat = NetPlayerIndexToSeat(row);
         if (seat < 2) continue;
         bool isZK = false;
-        plugIns_.ChangePuppetPlugInByNetPlayer(static_cast<Seat>(seat), row, &isZK);
+        const bool installed =
+            plugIns_.ChangePuppetPlugInByNetPlayer(static_cast<Seat>(seat), row, &isZK);
+        if (!installed) SetNetPlayerPuppetMissing(row, 1);
+        // A custom puppet not here: its owner's pictures are pulled for the seat's view.
+        if (!installed && isZK && GetNetPlayerSkill(row) == 0 && !IsZKPuppetRequestDone(row))
+            NetworkGameMissingPlayerZKPuppet(row, TfrmPlugIns::SeatView(static_cast<Seat>(seat)));
         if (GetNetPlayerSkill(row) != 0) {
             gSkills[seat] = GetNetPlayerSkill(row);
             gStyles[seat] = GetNetPlayerStyle(row);

@@ -70,17 +70,22 @@ int CachePuppetImage(const PuppetFolders& folders, Seat seat, int playerIndex,
 
 namespace {
 
-// Removes every piece file "<id>.jpg.<n>" of the picture, whatever its number.
+// A piece file's name "<id>.jpg.<n>" of the picture (of any picture when pictureId is -1).
+bool IsPieceName(const std::string& name, int pictureId) {
+    const std::size_t dot = name.find(".jpg.");
+    if (dot == std::string::npos || dot == 0 || dot + 5 >= name.size()) return false;
+    if (name.find_first_not_of("0123456789") != dot) return false;
+    if (name.find_first_not_of("0123456789", dot + 5) != std::string::npos) return false;
+    return pictureId < 0 || name.compare(0, dot, std::to_string(pictureId)) == 0;
+}
+
+// Removes every piece file "<id>.jpg.<n>" of the picture (of every picture for -1).
 void RemovePieces(const std::filesystem::path& folder, int pictureId) {
-    const std::string prefix = PictureFileName(pictureId) + ".";
     std::error_code error;
     std::vector<std::filesystem::path> pieces;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
-        if (name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
-        pieces.push_back(entry.path());
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (IsPieceName(entry.path().filename().string(), pictureId))
+            pieces.push_back(entry.path());
     for (const auto& piece : pieces) std::filesystem::remove(piece, error);
 }
 
@@ -95,6 +100,13 @@ int CachePuppetImageChunk(const PuppetFolders& folders, Seat seat, int playerInd
     // onto this picture when it is read back.
     if (chunk == 0) RemovePieces(folder, pictureId);
     return WriteCacheFile(folder / PieceFileName(pictureId, chunk), stream);
+}
+
+int RemoveCachedPuppetPieces(const PuppetFolders& folders, Seat seat, int playerIndex) {
+    std::filesystem::path folder;
+    if (PuppetCacheFolder(folders, seat, playerIndex, folder) != 0) return 1;
+    RemovePieces(folder, -1);
+    return 0;
 }
 
 int ReadCachedPuppetImage(const PuppetFolders& folders, Seat seat, int playerIndex,

@@ -34,6 +34,9 @@ int CachePuppetImage(const PuppetFolders& folders, Seat seat, int playerIndex,
 // Writes the bytes as piece i (0, 1, ...) of picture k ("<k>.jpg.<i>"); as above.
 int CachePuppetImageChunk(const PuppetFolders& folders, Seat seat, int playerIndex,
                           std::span<const std::uint8_t> stream, int chunk, int pictureId);
+// Removes the pieces of every picture of that folder, so that a transfer starts and ends with
+// none: 0, or 1 when the folder can't be made.
+int RemoveCachedPuppetPieces(const PuppetFolders& folders, Seat seat, int playerIndex);
 // Appends pieces 0, 1, 2, ... of picture k to the stream, up to the first missing piece: 0 when
 // at least one piece was read, else 1 (also for a piece that can't be read, after a message,
 // and for pieces together larger than a picture file may be).

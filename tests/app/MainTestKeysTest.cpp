@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/ChatControls.h"
 #include "app/LockKeys.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
@@ -170,6 +173,33 @@ TEST_F(TestKeysTest, WithBothLocksOnKeysMoveThePuppetsAndTheTableButNeverTheGame
                 EXPECT_EQ(after, before[seat]) << "seat " << int(seat) << " keeps quiet";
         }
     }
+
+    // Q, R and S are chat lines of seats 2, 3 and 4: each reaches the chat history as that seat's
+    // "<name> text" (in a solo game the puppet's name), and a line that is no bare emoticon goes
+    // into the seat's bubble.
+    const int historyBefore = main.ChatHistory().document()->blockCount();
+    for (auto [key, seat] : {std::pair{Qt::Key_Q, Seat{2}}, std::pair{Qt::Key_R, Seat{3}},
+                             std::pair{Qt::Key_S, Seat{4}}}) {
+        const std::vector<std::string> before = players.ChatHistory(seat);
+        Press(main, key);
+        const std::string last = main.ChatHistory().document()->lastBlock().text().toStdString();
+        EXPECT_EQ(last.rfind("<" + players.SeatName(seat, kSeatNameFull) + "> ", 0), 0u) << last;
+        const std::string said = last.substr(last.find("> ") + 2);
+        const bool bareEmoticon = said == ":-)" || said == ":-(";
+        if (bareEmoticon) {
+            EXPECT_EQ(players.ChatHistory(seat), before) << said;
+        } else {
+            EXPECT_TRUE(SaidOneLine(before, players.ChatHistory(seat))) << said;
+        }
+    }
+    EXPECT_GE(main.ChatHistory().document()->blockCount(), historyBefore + 2);
+    // A chat line's reaction runs as the table's other presentations do: it ends before the next
+    // keys.
+    for (int step = 0; step < 5000 && !frmGameHelpers->IsFinished(); ++step) {
+        AdvanceFakeTickClock(4);
+        main.Timer1Timer();
+    }
+    ASSERT_TRUE(frmGameHelpers->IsFinished());
 
     // A and B set the faces of all three puppets.
     for (auto [key, expression] :

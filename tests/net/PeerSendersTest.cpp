@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,65 @@ TEST_F(PeerSendersTest, LobbySentMessagesAndTheWantedPuppetReachTheirRecipient) 
     EXPECT_EQ(DecodeTrumpMessage(trump->Bytes()), (TrumpBody{1, 3}));
     EXPECT_EQ(picture->Header().messageLen, 48u);
     EXPECT_EQ(DecodeWantsZKPuppetMessage(wanted->Bytes()), (WantsZKPuppetBody{0, 1, 4, 0}));
+}
+
+// A custom puppet's picture goes out one request's chunk at a time: 1536 bytes while the file
+// goes on, then the rest; the last image's last chunk is the terminator. An offset at or past
+// the end, a missing file and a bad index send nothing.
+TEST_F(PeerSendersTest, APicturesChunksAreCutAt1536BytesAndTheLastImageEndsThePull) {
+    const std::filesystem::path folder = std::filesystem::path(PALLOW_TEST_WORK_DIR) / "ZK Chunks";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto write = [&folder](int id, std::size_t size) {
+        std::ofstream out(folder / (std::to_string(id) + ".jpg"), std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + id));
+    };
+    write(5002, 1536);
+    write(5003, 1537);
+    write(6000, 3072);
+    EXPECT_EQ(ZKPuppetPictureId(0, 1), 5002);
+    EXPECT_EQ(ZKPuppetPictureId(1, 1), 5003);
+    EXPECT_EQ(ZKPuppetPictureId(9, 2), 5315);
+    EXPECT_EQ(ZKPuppetPictureId(10, 2), 6000);
+    EXPECT_FALSE(ZKPuppetPictureId(11, 0).has_value());
+    EXPECT_FALSE(ZKPuppetPictureId(0, 3).has_value());
+    EXPECT_FALSE(ZKPuppetPictureId(-1, 0).has_value());
+
+    struct Case {
+        std::int32_t image, chunk;
+        std::int32_t flags;
+        std::size_t length;
+        std::int32_t size;
+    };
+    for (const Case& c : {Case{0, 0, 0, 1536, 1536}, Case{1, 0, kZKMoreChunksFlag, 1536, 1537},
+                          Case{1, 1, 0, 1, 1537}, Case{10, 0, kZKMoreChunksFlag, 1536, 3072},
+                          Case{10, 1, kZKTerminatorFlag, 1536, 3072}}) {
+        SCOPED_TRACE(std::to_string(c.image) + "/" + std::to_string(c.chunk));
+        NSHSendZKPuppetMessage(game_, 2, folder, c.chunk, c.image, 77, 1);
+        auto message = ExpectAtJoiner(kPlayerZKPuppetMessage);
+        ASSERT_TRUE(message);
+        const auto chunk = DecodeZKPuppetMessage(message->Bytes());
+        ASSERT_TRUE(chunk.has_value());
+        EXPECT_EQ(chunk->flags, c.flags);
+        EXPECT_EQ(chunk->data.size(), c.length);
+        EXPECT_EQ(chunk->imageSize, c.size);
+        EXPECT_EQ(chunk->imageNumber, *ZKPuppetPictureId(c.image, 1));
+        EXPECT_EQ(chunk->timestamp, 77);
+        EXPECT_EQ(chunk->chunkIndex, c.chunk);
+        EXPECT_EQ(message->Header().messageLen, 72u + c.length);
+    }
+    // Nothing goes for the end of a file, a missing file, or indexes out of range; the message
+    // after them is the next one sent.
+    NSHSendZKPuppetMessage(game_, 2, folder, 1, 0, 1, 1);   // 1536 bytes end at chunk 1
+    NSHSendZKPuppetMessage(game_, 2, folder, 0, 2, 1, 1);   // no 5102.jpg
+    NSHSendZKPuppetMessage(game_, 2, folder, 0, 11, 1, 1);  // no image 11
+    NSHSendZKPuppetMessage(game_, 2, folder, -1, 0, 1, 1);
+    NSHSendZKPuppetMessage(game_, 2, folder, 0x7FFFFFFF, 1, 1, 1);
+    EXPECT_FALSE(NSHSendZKPuppetMessageForImage(game_, 2, folder, 5003, 2, 1, 1, 1, false));
+    EXPECT_TRUE(NSHSendZKPuppetMessageForImage(game_, 2, folder, 5002, 0, 0, 1, 1, false));
+    auto next = ExpectAtJoiner(kPlayerZKPuppetMessage);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(DecodeZKPuppetMessage(next->Bytes())->imageNumber, 5002);
 }
 
 }  // namespace

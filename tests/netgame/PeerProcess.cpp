@@ -214,6 +214,10 @@ struct JsonReader {
             v.text = String();
             return v;
         }
+        if (s.compare(i, 4, "null") == 0) {
+            i += 4;
+            return v;
+        }
         v.kind = Json::kNumber;
         std::size_t used = 0;
         v.number = std::stoll(s.substr(i), &used);

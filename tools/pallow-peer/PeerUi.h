@@ -27,6 +27,13 @@ class PeerUi final : public NullNetGameUi {
         boxes_.push_back(text);
         return NullNetGameUi::AskQuestion(text, buttons, defaultButton);
     }
+    // The chat's lines are kept for the report and told on stdout as "chat <line>".
+    void AddChatHistoryLine(const std::string& line) override {
+        chat_.push_back(line);
+        std::printf("chat %s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    const std::vector<std::string>& ChatLines() const { return chat_; }
 
     // Runs as a box opens, while what the box tells of has not yet changed anything.
     std::function<void()> beforeBox;
@@ -36,6 +43,7 @@ class PeerUi final : public NullNetGameUi {
 
   private:
     std::vector<std::string> boxes_;
+    std::vector<std::string> chat_;
 };
 
 }  // namespace pallow::peer

@@ -39,6 +39,7 @@
 #include "rules/Rules.h"
 #include "rules/TickClock.h"
 #include "table/PlugIns.h"
+#include "table/puppets/Mumkins.h"
 #include "table/puppets/Players.h"
 #include "tools/pallow-sim/SimForms.h"
 #include "tools/pallow-sim/SimOptions.h"
@@ -61,8 +62,9 @@ void RequestStop(int) { gStopRequested = 1; }
 // What a machine does once the table is full, in order (the host's seats filled, or a joiner
 // seated at a full table); readiness waits for them.
 struct Action {
-    enum Kind { kLeave, kRestart, kRemove, kAddComputer } kind;
-    int row = 0;  // kRemove
+    enum Kind { kLeave, kRestart, kRemove, kAddComputer, kChat, kClearPicture, kPicture } kind;
+    int row = 0;       // kRemove
+    std::string text;  // kChat: the line (UTF-8); kPicture: the picture file
 };
 
 struct Options {
@@ -85,8 +87,14 @@ struct Options {
     bool fast = false;
     std::string traceFile;
     bool untilSeated = false;
+    // Seated, and then the other players' custom puppets arrived: no pull runs any more and no
+    // seat shows the stand-in.
+    bool untilPulled = false;
     std::vector<Action> actions;
     long timeoutSeconds = 120;
+    std::string picture;   // the player's picture, as the picture puppet's
+    std::string plugIns;   // the folder of the plug-ins and "Plug Ins" (the program's)
+    std::string facesOut;  // where the seats' faces are written as they change
 };
 
 void Usage() {
@@ -96,9 +104,11 @@ void Usage() {
         "  [--persona FILE] [--password P] [--humans N] [--computers K]\n"
         "  [--computer-skills a,b,c] [--computer-styles a,b,c] [--seed S] [--games G]\n"
         "  %s\n"
-        "  [--skill S] [--style T] [--fast] [--trace FILE] [--until seated]\n"
-        "  [--then ACTION,...] [--timeout SECONDS]\n"
-        "ACTION: leave, restart, remove:ROW, add-computer (once the table is full)\n",
+        "  [--skill S] [--style T] [--fast] [--trace FILE] [--until seated|pulled]\n"
+        "  [--then ACTION,...] [--timeout SECONDS] [--picture FILE] [--plug-ins DIR]\n"
+        "  [--faces-out DIR]\n"
+        "ACTION: leave, restart, remove:ROW, add-computer, chat:TEXT, clear-picture,\n"
+        "  picture:FILE (once the table is full; a chat line goes up to the next comma)\n",
         sim::kRulesOptionsUsage);
 }
 
@@ -120,14 +130,20 @@ std::vector<Action> ParseActions(const char* text) {
         const std::string item =
             list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (item == "leave") {
-            actions.push_back({Action::kLeave});
+            actions.push_back({Action::kLeave, 0, {}});
         } else if (item == "restart") {
-            actions.push_back({Action::kRestart});
+            actions.push_back({Action::kRestart, 0, {}});
         } else if (item == "add-computer") {
-            actions.push_back({Action::kAddComputer});
+            actions.push_back({Action::kAddComputer, 0, {}});
+        } else if (item.rfind("chat:", 0) == 0) {
+            actions.push_back({Action::kChat, 0, item.substr(5)});
+        } else if (item == "clear-picture") {
+            actions.push_back({Action::kClearPicture, 0, {}});
+        } else if (item.rfind("picture:", 0) == 0) {
+            actions.push_back({Action::kPicture, 0, item.substr(8)});
         } else if (item.rfind("remove:", 0) == 0) {
             actions.push_back(
-                {Action::kRemove, static_cast<int>(Number("remove", item.c_str() + 7, 1, 3))});
+                {Action::kRemove, static_cast<int>(Number("remove", item.c_str() + 7, 1, 3)), {}});
         } else {
             Fail("unknown action '" + item + "'");
         }
@@ -194,11 +210,19 @@ Options ParseOptions(int argc, char** argv) {
         } else if (arg == "--trace") {
             o.traceFile = text();
         } else if (arg == "--until") {
-            if (text() != "seated") Fail("--until takes 'seated'");
+            const std::string until = text();
+            if (until != "seated" && until != "pulled") Fail("--until takes 'seated' or 'pulled'");
             o.untilSeated = true;
+            o.untilPulled = until == "pulled";
         } else if (arg == "--then") {
             o.actions = ParseActions(value);
             ++i;
+        } else if (arg == "--picture") {
+            o.picture = text();
+        } else if (arg == "--plug-ins") {
+            o.plugIns = text();
+        } else if (arg == "--faces-out") {
+            o.facesOut = text();
         } else if (arg == "--timeout") {
             o.timeoutSeconds = Number(arg, value, 1, 86400);
             ++i;
@@ -271,6 +295,20 @@ class PeerLocation final : public sim::SimLocation {
     std::function<void()> shown;
 };
 
+// A face as a binary PPM file, for a test to compare with the picture sent.
+void WritePpm(const Picture24& picture, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "P6\n" << picture.Width() << " " << picture.Height() << "\n255\n";
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            const Rgb c = picture.PixelAt(x, y);
+            out.put(static_cast<char>(c.red));
+            out.put(static_cast<char>(c.green));
+            out.put(static_cast<char>(c.blue));
+        }
+    }
+}
+
 PuppetFolders FoldersIn(const std::filesystem::path& programFolder) {
     const std::string cacheRoot = UserCacheFolderPath();
     std::filesystem::path cache;
@@ -282,7 +320,8 @@ class Peer {
   public:
     explicit Peer(const Options& options)
         : o_(options),
-          players_(FoldersIn(ProgramFolderPath())),
+          players_(FoldersIn(options.plugIns.empty() ? ProgramFolderPath()
+                                                     : std::filesystem::path(options.plugIns))),
           plugIns_(players_, nullptr),
           seats_(players_),
           net_(engine_, ui_, lobby_, plugIns_) {
@@ -305,8 +344,15 @@ class Peer {
         frmStatistics = &pad_;
         gMessageBoxes = &boxes_;
         frmPlugIns = &plugIns_;
+        frmMumkins = &mumkins_;
+        // A picture changed during the game goes to every player, as the window's does.
+        mumkins_.SetPictureChangedListener(
+            [this] { net_.BroadcastMumkinImage(mumkins_.SelectedPicture()); });
     }
-    ~Peer() { frmPlugIns = nullptr; }
+    ~Peer() {
+        frmPlugIns = nullptr;
+        frmMumkins = nullptr;
+    }
 
     int Run() {
         Setup();
@@ -365,6 +411,9 @@ class Peer {
         if (!players_.ValidatePlugInPath(persona, &fallback, true))
             Fail("no puppet plug-in is installed beside the program");
         SetPersonaPuppet(persona);
+        mumkins_.PersonaChanged();
+        if (!o_.picture.empty() && mumkins_.SetPictureFromFile(o_.picture) != 0)
+            Fail("cannot take the picture " + o_.picture);
         if (!o_.traceFile.empty()) {
             // One line per hand once hands are played; none while the table is being seated.
             trace_.open(o_.traceFile, std::ios::trunc);
@@ -380,6 +429,36 @@ class Peer {
         if (o_.fast) AdvanceFakeTickClock(6);
         engine_.StepGame(TableInput::None());
         net_.PollNetwork();
+        TellSeatChanges();
+    }
+
+    // What the seats show here, told on stdout as it changes: "puppet <seat> <file>" and
+    // "face <seat> <width>x<height>" or "face <seat> none" (the face also written to a file).
+    void TellSeatChanges() {
+        for (Seat seat = 2; seat <= 4; ++seat) {
+            const std::string& file = players_.PlugInFileOfSeat(seat);
+            if (file != seatPuppets_[seat]) {
+                seatPuppets_[seat] = file;
+                std::printf("puppet %d %s\n", seat, file.c_str());
+            }
+            const Picture24* face = players_.SeatFace(seat);
+            const std::string shown = face == nullptr ? std::string("none")
+                                                      : std::to_string(face->Width()) + "x" +
+                                                            std::to_string(face->Height());
+            const bool changed = shown != seatFaces_[seat] ||
+                                 (face != nullptr && face->Row(0) != seatFacePixels_[seat]);
+            if (!changed) continue;
+            seatFaces_[seat] = shown;
+            seatFacePixels_[seat] = face != nullptr ? face->Row(0) : nullptr;
+            std::printf("face %d %s\n", seat, shown.c_str());
+            if (face != nullptr && !o_.facesOut.empty()) {
+                std::filesystem::create_directories(o_.facesOut);
+                WritePpm(*face, std::filesystem::path(o_.facesOut) /
+                                    ("face-" + std::to_string(seat) + "-" +
+                                     std::to_string(++faceFiles_) + ".ppm"));
+            }
+        }
+        std::fflush(stdout);
     }
 
     // What happens next; an exit code once the run is over.
@@ -420,8 +499,20 @@ class Peer {
         if (gGamePhase == kPhaseNetPreGame && here && GetNetPlayerReady(gLocalNetPlayer) == 0)
             ClickReady();
         // The host's last ready has reached everyone before the game's end does.
-        if (seated_ && host) net_.LeaveGame();
+        if (seated_ && host && PullsDone()) {
+            if (o_.untilPulled) summary_ = Summary();
+            net_.LeaveGame();
+        }
         return std::nullopt;
+    }
+
+    bool PullsDone() const {
+        if (!o_.untilPulled) return true;
+        if (!net_.Pulls().empty()) return false;
+        for (Seat seat = 2; seat <= 4; ++seat)
+            if (SameTextIgnoringCase(players_.PlugInFileOfSeat(seat), kSubstitutePuppetFile))
+                return false;
+        return true;
     }
 
     // The rules and skills in force while seated, for the report.
@@ -475,6 +566,16 @@ class Peer {
                     if (!puppets.empty()) net_.AddComputerPlayer(puppets.front().file);
                     break;
                 }
+                case Action::kChat:
+                    net_.SendChat(action.text);
+                    break;
+                case Action::kClearPicture:
+                    mumkins_.ClearPicture();
+                    break;
+                case Action::kPicture:
+                    if (mumkins_.SetPictureFromFile(action.text) != 0)
+                        Fail("cannot take the picture " + action.text);
+                    break;
             }
         }
     }
@@ -516,7 +617,32 @@ class Peer {
                ",\"own_rules\":" + RulesJson(gOwnRules) + ",\"game_skills\":" + gameSkills_ +
                ",\"skills\":" + SeatBytesJson(gSkills) +
                ",\"own_skills\":" + SeatBytesJson(gOwnSkills) + ",\"boxes\":" + ui_.BoxesJson() +
-               "}";
+               ",\"chat\":" + TextsJson(ui_.ChatLines()) + ",\"seats\":" + SeatsJson() + "}";
+    }
+
+    static std::string TextsJson(const std::vector<std::string>& texts) {
+        std::string out = "[";
+        for (const std::string& text : texts) {
+            if (out.size() > 1) out += ",";
+            out += JsonText(text);
+        }
+        return out + "]";
+    }
+
+    // Seats 2..4 as shown here: the puppet, the face's size (or null) and the bubble's texts.
+    std::string SeatsJson() {
+        std::string out = "[";
+        for (Seat seat = 2; seat <= 4; ++seat) {
+            if (seat > 2) out += ",";
+            const Picture24* face = players_.SeatFace(seat);
+            out += "{\"seat\":" + std::to_string(seat) +
+                   ",\"puppet\":" + JsonText(players_.PlugInFileOfSeat(seat)) + ",\"face\":" +
+                   (face == nullptr ? std::string("null")
+                                    : "\"" + std::to_string(face->Width()) + "x" +
+                                          std::to_string(face->Height()) + "\"") +
+                   ",\"bubbles\":" + TextsJson(players_.ChatHistory(seat)) + "}";
+        }
+        return out + "]";
     }
 
     Options o_;
@@ -532,6 +658,11 @@ class Peer {
     PeerUi ui_;
     NullLobby lobby_;
     TfrmNetCommon net_;
+    TfrmMumkins mumkins_;
+    std::string seatPuppets_[5];
+    std::string seatFaces_[5];
+    const std::uint8_t* seatFacePixels_[5] = {};
+    int faceFiles_ = 0;
     std::ofstream trace_;
     std::string summary_;
     std::optional<GameRules> gameRules_;
