@@ -2,8 +2,12 @@
 // A pallow-peer in a process of its own, with its own user folders: its stdout read line by line
 // (status lines, the listening line and the JSON summary), its stderr kept whole.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +72,39 @@ class Json {
     const Json& operator[](std::size_t i) const;
     // The value written back as compact JSON (for comparing parts of two summaries).
     std::string Dump() const;
+};
+
+// A test of network games between pallow-peer processes, each in a folder of its own below the
+// test's work folder.
+class PeerGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::path(PALLOW_TEST_WORK_DIR) /
+                (std::string(info->test_suite_name()) + "." + info->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    std::unique_ptr<PeerProcess> Start(const std::vector<std::string>& arguments) {
+        return std::make_unique<PeerProcess>((root_ / std::to_string(started_++)).string(),
+                                             arguments);
+    }
+    // A host, and its port once it listens.
+    std::unique_ptr<PeerProcess> StartHost(std::vector<std::string> arguments, int& port) {
+        arguments.insert(arguments.begin(), {"--host", "0", "--fast", "--name", "Host"});
+        auto host = Start(arguments);
+        port = host->WaitForPort();
+        EXPECT_GT(port, 0) << host->Stderr();
+        return host;
+    }
+    std::unique_ptr<PeerProcess> StartJoiner(int port, const std::string& name,
+                                             std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(),
+                         {"--join", "127.0.0.1:" + std::to_string(port), "--fast", "--name", name});
+        return Start(arguments);
+    }
+    std::filesystem::path root_;
+    int started_ = 0;
 };
 
 }  // namespace pallow::netgame

@@ -17,35 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using Peers = std::vector<std::unique_ptr<PeerProcess>>;
 
-class PeerSeatingTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::path(PALLOW_TEST_WORK_DIR) /
-                (std::string(info->test_suite_name()) + "." + info->name());
-        fs::remove_all(root_);
-    }
-    std::unique_ptr<PeerProcess> Start(const std::vector<std::string>& arguments) {
-        return std::make_unique<PeerProcess>((root_ / std::to_string(started_++)).string(),
-                                             arguments);
-    }
-    // A host, and its port once it listens.
-    std::unique_ptr<PeerProcess> StartHost(std::vector<std::string> arguments, int& port) {
-        arguments.insert(arguments.begin(), {"--host", "0", "--fast", "--name", "Host"});
-        auto host = Start(arguments);
-        port = host->WaitForPort();
-        EXPECT_GT(port, 0) << host->Stderr();
-        return host;
-    }
-    std::unique_ptr<PeerProcess> StartJoiner(int port, const std::string& name,
-                                             std::vector<std::string> arguments = {}) {
-        arguments.insert(arguments.begin(),
-                         {"--join", "127.0.0.1:" + std::to_string(port), "--fast", "--name", name});
-        return Start(arguments);
-    }
-    fs::path root_;
-    int started_ = 0;
-};
+using PeerSeatingTest = PeerGameTest;
 
 Json SummaryOf(const PeerProcess& peer) { return Json::Parse(peer.Summary()); }
 

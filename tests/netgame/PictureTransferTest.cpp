@@ -142,6 +142,13 @@ TEST(ZKPuppetPullTest, OnlyTheChunkAskedForIsStoredAndBrokenOnesEndThePull) {
     EXPECT_LE(stored, kZKMaxChunksPerPicture);
     EXPECT_LE(endless.bytes - pull.bytes, kZKMaxPictureBytes);
 
+    // All of a puppet's pictures together stay within their bound.
+    ZKPull full = pull;
+    full.bytes = kZKMaxPuppetBytes - 100;
+    EXPECT_EQ(JudgeZKChunk(full, Chunk(1, 0, 3000)), ZKChunkVerdict::kBroken);
+    full.bytes = kZKMaxPuppetBytes - kZKPuppetChunkSize;
+    EXPECT_EQ(JudgeZKChunk(full, Chunk(1, 0, 3000)), ZKChunkVerdict::kStore);
+
     // The last image's last chunk ends the pull, terminator or not.
     ZKPull last = pull;
     last.imageIndex = 10;
