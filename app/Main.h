@@ -336,6 +336,7 @@ class Tfrmmain : public QMainWindow,
         QAction* addPlayer = nullptr;
         QAction* removePlayer = nullptr;
         CaptionedItem lobby;
+        QAction* chatWindow = nullptr;
     } menuState_;
     QMenu* locationMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

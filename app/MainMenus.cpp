@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/ChatPalette.h"
 #include "app/Main.h"
 #include "app/VirtualKeys.h"
 #include "net/NetGameState.h"
@@ -151,6 +152,13 @@ void Tfrmmain::BuildMenus() {
     network->addSeparator();
     connect(AddItem(network, "ShowVQZQuenbrook1", "Show VordaWorld"), &QAction::triggered, this,
             [this] { ShowVQZQuenbrook1Click(); });
+    // The chat window instead of the chat bar, while a network game runs.
+    QAction* chatWindow = AddItem(network, "ShowChatWindow1", "Chat Window");
+    chatWindow->setCheckable(true);
+    connect(chatWindow, &QAction::triggered, this, [this] {
+        ShowChatWindow1Click();
+        UpdateMainMenu();
+    });
     for (QAction* action : network->actions()) action->setEnabled(false);
     network->menuAction()->setEnabled(false);
 
@@ -298,6 +306,7 @@ void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
         items.addPlayer = Action("AddPlayer1");
         items.removePlayer = Action("RemovePlayer1");
         items.lobby.action = Action("ShowVQZQuenbrook1");
+        items.chatWindow = Action("ShowChatWindow1");
     }
     items.undo.SetText(state.undoCaption);
     items.undo.action->setEnabled(state.undoEnabled);
@@ -317,6 +326,8 @@ void Tfrmmain::ApplyMenuState(const MainMenuState& state) {
     if (!removePlayerMenu_->isVisible()) RebuildRemovePlayerMenu(state.removePlayerItems);
     items.lobby.action->setEnabled(state.showLobbyEnabled);
     items.lobby.SetText(state.showLobbyCaption);
+    items.chatWindow->setEnabled(forms_.netCommon != nullptr && forms_.netCommon->IsNetworkGame());
+    items.chatWindow->setChecked(frmChatPalette != nullptr && frmChatPalette->isVisible());
 }
 
 void Tfrmmain::CaptionedItem::SetText(const std::string& text) {

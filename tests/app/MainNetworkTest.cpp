@@ -19,10 +19,13 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ChatControls.h"
+#include "app/ChatPalette.h"
 #include "app/DirectConnectionDialog.h"
 #include "app/Main.h"
 #include "app/MainProgram.h"
@@ -32,12 +35,16 @@
 #include "net/game/NetCommon.h"
 #include "netgame/PeerProcess.h"
 #include "platform/ErrorBox.h"
+#include "platform/PictureFile.h"
 #include "platform/Registry.h"
+#include "prefs/PersonaPuppet.h"
 #include "prefs/PlayerIdentity.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/PreferencesStore.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
+#include "table/puppets/Mumkins.h"
+#include "table/puppets/Players.h"
 #include "table/scene/Location.h"
 
 namespace pallow {
@@ -201,6 +208,115 @@ TEST_F(MainNetworkTest, HostsThroughConnectAndAPeerTakesItsSeatBesideItsComputer
     ASSERT_EQ(summary["players"].items.size(), 4u);
     EXPECT_EQ(summary["players"][0]["name"].text, gPlayerIdentity.name);
     EXPECT_EQ(summary["players"][2]["kind"].text, "computer");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Chat both ways between the window and a peer, and each one's picture on the other's seat.
+TEST_F(MainNetworkTest, ChatGoesBothWaysAndEachPictureIsTheOtherMachinesSeatFace) {
+    NetworkPerson person;
+    PallowProgram program(PALLOW_PROGRAM_DIR);
+    Tfrmmain& main = program.Main();
+    main.show();
+    main.activateWindow();
+    Settle();
+    ASSERT_FALSE(main.StartFailed());
+    main.SetScreenHeightSource([] { return 768; });
+    main.Action("Embark1")->trigger();
+    ASSERT_NE(gNetGame, nullptr);
+    const std::uint16_t port = program.NetCommon().HostedPort();
+    ASSERT_GT(port, 0);
+    // The network game brought the chat bar up.
+    EXPECT_TRUE(main.ChatExpanded());
+    EXPECT_EQ(main.ClientHeight(), 572);
+
+    const fs::path folder = fs::path(PALLOW_TEST_WORK_DIR) / "MainNetworkChat";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    DibImage picture;
+    picture.width = 64;
+    picture.height = 48;
+    picture.bitsPerPixel = 24;
+    picture.pixels.assign(64 * 48, 0x3070B0);
+    std::string error;
+    const auto jpeg = EncodeJpeg(picture, 95, error).value();
+    std::ofstream(folder / "ann.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()),
+               static_cast<std::streamsize>(jpeg.size()));
+    PeerProcess peer((folder / "peer").string(),
+                     {"--join", "127.0.0.1:" + std::to_string(port), "--name", "Ann", "--persona",
+                      "plaMumkin_Gal.dll", "--picture", (folder / "ann.jpg").string(), "--then",
+                      "chat:Hello there", "--timeout", "60"});
+    ASSERT_TRUE(SettleUntil([&] {
+        peer.Pump(std::chrono::milliseconds(0));
+        return gNetPlayerCount == 2 && program.Players().SeatFace(2) != nullptr;
+    })) << peer.Stderr();
+    // Ann's picture is her seat's face, on the table.
+    EXPECT_TRUE(program.Players().IsMumkinSeat(2));
+    EXPECT_EQ(program.Players().SeatFace(2)->Width(), 64);
+    const Rect face = program.Players().FaceRect(2);
+    const Rgb shown = program.Location().BackBuffer().PixelAt((face.left + face.right) / 2,
+                                                              (face.top + face.bottom) / 2);
+    EXPECT_NEAR(shown.red, 0x30, 8);
+    EXPECT_NEAR(shown.green, 0x70, 8);
+    EXPECT_NEAR(shown.blue, 0xB0, 8);
+
+    // The table full and the host ready, Ann chats.
+    QMenu* add = main.Action("AddPlayer1")->menu();
+    add->actions()[0]->trigger();
+    add->actions()[1]->trigger();
+    ClickTable(main, {300, 200});
+    ASSERT_TRUE(SettleUntil([&] {
+        peer.Pump(std::chrono::milliseconds(0));
+        return main.ChatHistory().toPlainText().contains("<Ann> Hello there");
+    })) << peer.Stderr();
+
+    // The host types a line in the chat bar; Ann's machine shows it.
+    QWidget& edit = main.ChatText();
+    testing::FocusWindow(main);
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      edit.mapTo(&main, edit.rect().center()));
+    for (const char c : std::string("Hi Ann")) QTest::keyClick(main.windowHandle(), c);
+    QTest::keyClick(main.windowHandle(), Qt::Key_Return);
+    const std::string own = "<" + gPlayerIdentity.name + std::string("> Hi Ann");
+    EXPECT_TRUE(main.ChatHistory().toPlainText().contains(QString::fromStdString(own)));
+    ASSERT_TRUE(SettleUntil([&] {
+        peer.Pump(std::chrono::milliseconds(0));
+        return peer.HasLine("chat " + own);
+    })) << peer.Stderr();
+
+    // The host's own picture reaches Ann's table: the host sits in her seat 4.
+    SetPersonaPuppet("plaMumkin_Guy.dll");
+    frmMumkins->PersonaChanged();
+    DibImage mine = picture;
+    mine.width = mine.height = 40;
+    mine.pixels.assign(40 * 40, 0xC04020);
+    frmMumkins->PushPicture(mine, "mine.jpg");
+    ASSERT_TRUE(SettleUntil([&] {
+        peer.Pump(std::chrono::milliseconds(0));
+        return peer.HasLine("face 4 40x40");
+    })) << peer.Stderr();
+    frmMumkins->ClearPicture();
+    SetPersonaPuppet("");
+
+    // Network > Chat Window takes the chat apart from the table, and brings the bar back.
+    main.UpdateMainMenu();
+    QAction* chatWindow = main.Action("ShowChatWindow1");
+    ASSERT_NE(chatWindow, nullptr);
+    ASSERT_TRUE(chatWindow->isEnabled());
+    chatWindow->trigger();
+    Settle();
+    EXPECT_TRUE(frmChatPalette->isVisible());
+    EXPECT_TRUE(chatWindow->isChecked());
+    EXPECT_EQ(main.ClientHeight(), kCollapsedClientHeight);
+    EXPECT_TRUE(frmChatPalette->ChatHistory().toPlainText().contains("<Ann> Hello there"));
+    chatWindow->trigger();
+    Settle();
+    EXPECT_FALSE(frmChatPalette->isVisible());
+    EXPECT_EQ(main.ClientHeight(), 572);
+
+    main.close();
+    Settle();
+    peer.Wait();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
