@@ -272,6 +272,7 @@ class Tfrmmain : public QMainWindow,
     void BuildClientArea();
     void LayoutClientArea();
     void SetClientHeight(int height, int minimum, int maximum);
+    void ShowChatPalette();
     // Out of full screen: the window's height limits as the chat bar has them.
     void RestoreChatHeightLimits();
     std::vector<QWidget*> ChatControls() const;
@@ -314,6 +315,7 @@ class Tfrmmain : public QMainWindow,
     std::function<bool()> canChat_;
     std::function<void(const std::string&)> sendChat_;
     bool chatExpanded_ = false;
+    bool chatPalettePlaced_ = false;
     bool fullScreenLayout_ = false;
     QTimer* timer1_ = nullptr;
     std::map<std::string, QAction*> actions_;

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/ChatControls.h"
 #include "app/ChatPalette.h"
@@ -233,18 +234,40 @@ void Tfrmmain::ShowChatWindow1Click() {
         gChatInBubbles = 1;
         ExpandChatArea();
     } else {
-        frmChatPalette->show();
+        ShowChatPalette();
         gChatWindowShown = 1;
         gChatInBubbles = gChatInBubblesPref != 0 ? 1 : 0;
         CollapseChatArea();
     }
 }
 
+void Tfrmmain::ShowChatPalette() {
+    if (!chatPalettePlaced_) {
+        // First shown beside the table, where the screen has room, else below it.
+        chatPalettePlaced_ = true;
+        const QScreen* screen =
+            this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+        const QRect table = frameGeometry();
+        QPoint at = table.topRight() + QPoint(kChatGap, 0);
+        if (room.isValid() && at.x() + frmChatPalette->width() > room.right())
+            at = table.bottomLeft() + QPoint(0, kChatGap);
+        if (room.isValid()) {
+            at.setX(std::clamp(at.x(), room.left(),
+                               std::max(room.left(), room.right() - frmChatPalette->width())));
+            at.setY(std::clamp(at.y(), room.top(),
+                               std::max(room.top(), room.bottom() - frmChatPalette->height())));
+        }
+        frmChatPalette->move(at);
+    }
+    frmChatPalette->show();
+}
+
 void Tfrmmain::ApplyChatLayout() {
     if (frmChatPalette == nullptr) return;
     if (gChatWindowShown != 0) {
         CollapseChatArea();
-        frmChatPalette->show();
+        ShowChatPalette();
     } else {
         ExpandChatArea();
         frmChatPalette->hide();

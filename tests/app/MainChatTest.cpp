@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -198,6 +199,10 @@ TEST_F(MainChatTest, TheChatWindowTakesTurnsWithTheChatBar) {
     main.ShowChatWindow1Click();
     Settle();
     EXPECT_TRUE(frmChatPalette->isVisible());
+    // It first comes up on the screen beside or below the table, not over its menu.
+    const QRect screen = main.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frmChatPalette->frameGeometry())) << screen.width();
+    EXPECT_GT(frmChatPalette->y(), main.y());
     EXPECT_EQ(gChatWindowShown, 1);
     EXPECT_EQ(gChatInBubbles, 0);
     EXPECT_EQ(main.ClientHeight(), kCollapsedClientHeight);

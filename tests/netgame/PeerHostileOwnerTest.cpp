@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "PeerProcess.h"
-#include "net/game/NetCommon.h"
+#include "RawPeer.h"
+#include "net/PeerSenders.h"
 #include "net/game/ZKPuppetPull.h"
 #include "net/wire/PeerMessages.h"
-#include "platform/NetSprocket.h"
 #include "platform/PictureFile.h"
 
 namespace pallow::netgame {
@@ -26,50 +26,21 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class RawPlayer {
+// The test's hostile player on a RawPeer: it introduces itself with a custom puppet and answers
+// the host's requests for its pictures as told.
+class HostilePlayer {
   public:
-    bool Join(int port) {
-        if (net_.NSpInitialize(0, 0, 0, kPallowNetGameID, 0) != 0) return false;
-        NSpAddressReference address =
-            NSpCreateIPAddressReference("127.0.0.1", std::to_string(port).c_str());
-        const OSStatus joined =
-            net_.NSpGame_Join(&game_, address, MakeStr31("Evil"), MakeStr31(""), 0, {}, 0);
-        NSpReleaseAddressReference(address);
-        if (joined != 0) return false;
-        return Next([](const NSpMessage& m) { return m.What() == kNSpJoinApproved; }).has_value();
-    }
-    ~RawPlayer() {
-        if (game_ != nullptr) net_.NSpGame_Dispose(game_, 0);
-    }
-    void Send(const MessageBytes& message) {
-        EXPECT_EQ(net_.NSpMessage_Send(game_, message, kNSpSendFlag_Registered), 0);
-    }
-    // The next message that passes the test, within the time; the others are passed over.
-    template <class Test>
-    std::optional<std::vector<std::uint8_t>> Next(Test test, std::chrono::seconds limit = 20s) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < until) {
-            NSpMessagePtr message = net_.NSpMessage_Get(game_);
-            if (!message) {
-                std::this_thread::sleep_for(1ms);
-                continue;
-            }
-            const bool wanted = test(*message);
-            std::vector<std::uint8_t> bytes(message->Bytes().begin(), message->Bytes().end());
-            net_.NSpMessage_Release(game_, message);
-            if (wanted) return bytes;
-        }
-        return std::nullopt;
-    }
+    bool Join(int port) { return peer_.Join(static_cast<std::uint16_t>(port), "Evil"); }
+    void Send(const MessageBytes& message) { EXPECT_EQ(peer_.Send(message), 0); }
     std::optional<WantsZKPuppetBody> NextRequest(std::chrono::seconds limit = 10s) {
-        const auto bytes = Next(
-            [](const NSpMessage& m) { return m.What() == kPlayerWantsZKPuppetMessage; }, limit);
-        if (!bytes) return std::nullopt;
-        return DecodeWantsZKPuppetMessage(*bytes);
+        NSpMessagePtr request = peer_.WaitFor(
+            kPlayerWantsZKPuppetMessage, [](const NSpMessage&) { return true; }, limit);
+        if (!request) return std::nullopt;
+        return DecodeWantsZKPuppetMessage(request->Bytes());
     }
     void Introduce(const std::string& puppet, bool newJoiner) {
         PlayerProfileBody profile;
-        profile.playerId = net_.NSpPlayer_GetMyID(game_);
+        profile.playerId = peer_.MyId();
         profile.initials = "EV";
         profile.puppet = puppet;
         profile.newJoiner = newJoiner ? 1 : 0;
@@ -86,12 +57,7 @@ class RawPlayer {
         chunk.timestamp = 4242;
         chunk.view = request.view;
         chunk.imageIndex = request.imageIndex;
-        chunk.imageNumber = request.imageIndex == 10
-                                ? 6000
-                                : std::array{5000, 5001, 5100, 5101, 5200,
-                                             5201, 5300, 5301, 5310, 5311}[static_cast<std::size_t>(
-                                      request.imageIndex)] +
-                                      2 * request.view;
+        chunk.imageNumber = ZKPuppetPictureId(request.imageIndex, request.view).value_or(0);
         chunk.imageSize = imageSize;
         chunk.chunkIndex = chunkIndex;
         chunk.data.assign(length, 0x42);
@@ -103,8 +69,7 @@ class RawPlayer {
     void Ready() { Send(BuildPlayerReadyMessage(kNSpAllPlayers)); }
 
   private:
-    NetSprocket net_;
-    NSpGameReference game_ = nullptr;
+    RawPeer peer_;
 };
 
 // What the host printed of seat 2's face so far.
@@ -133,7 +98,7 @@ TEST(PeerHostileOwnerTest, LiesAboutACustomPuppetNeverGrowTheCacheAndBadPictures
                       "2", "--until", "seated", "--timeout", "60"});
     const int port = host.WaitForPort();
     ASSERT_GT(port, 0) << host.Stderr();
-    RawPlayer evil;
+    HostilePlayer evil;
     ASSERT_TRUE(evil.Join(port));
 
     // A chunk nobody asked for, before anything else.
