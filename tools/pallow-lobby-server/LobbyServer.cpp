@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ServerCertificate.h"
+#include "ServerHelpers.h"
 #include "lobby/wire/LobbyText.h"
 #include "platform/NetMessageBuilder.h"
 
@@ -22,23 +23,14 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::uint32_t kLobbyMaxPlayers = 1024;
-constexpr NSpGameID kLobbyGameId = 0x4D4F5257;  // MORW
 constexpr const char* kServerPlayerName = "VordaWorld";
-constexpr NSpGroupID kFirstRoomGroup = -2;
 constexpr auto kPendingJoinLifetime = 60s;
 constexpr auto kPollInterval = 20ms;
-constexpr auto kBotApprovalWait = 5s;
 
 // The steps of the sign-on script that the control can change, in their order.
 constexpr std::array<std::int32_t, 6> kScriptSteps = {
     kSignOnAcceptedMessage, kApplicationListMessage, kIconListMessage,
     kGameNameListMessage,   kBannerInfoMessage,      kBackupServerListMessage};
-
-QString Latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Str(const QJsonValue& value) { return value.toString().toStdString(); }
 
 bool IsRoom(NSpGroupID group) { return group <= kFirstRoomGroup && group > kApplicationGroupBase; }
 
@@ -74,23 +66,6 @@ SocketAddressBytes SocketAddressOf(const std::string& address, std::uint16_t por
     return bytes;
 }
 
-std::vector<std::uint8_t> FromHex(const std::string& hex) {
-    const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(hex));
-    return {bytes.begin(), bytes.end()};
-}
-
-// A message of any code and length: the body as given, cut or padded with zeros to make the
-// whole message `length` bytes (its header's length says the same).
-std::vector<std::uint8_t> RawMessage(std::int32_t code, NSpPlayerID to,
-                                     std::span<const std::uint8_t> body,
-                                     std::optional<std::size_t> length) {
-    const std::size_t total = std::max<std::size_t>(
-        length.value_or(kNSpMessageHeaderSize + body.size()), kNSpMessageHeaderSize);
-    ByteWriter w = StartNetMessage(code, to, total);
-    w.PutBytes(body.first(std::min(body.size(), total - kNSpMessageHeaderSize)));
-    return FinishNetMessage(w, total);
-}
-
 void SetLength(std::vector<std::uint8_t>& message, std::size_t length) {
     message.resize(length);
     NSpMessageHeader header = LoadMessageHeader(message);
@@ -121,6 +96,23 @@ const std::vector<ApplicationCode>& ServerApplications() {
 
 LobbyServer::LobbyServer(ServerOptions options) : options_(std::move(options)) {
     premierRoomMask_ = options_.premierRoomMask;
+}
+
+bool LobbyServer::Seed(std::string& error) {
+    for (const auto& [room, count] : options_.seedRooms) {
+        for (int k = 1; k <= count; ++k) {
+            Bot bot;
+            bot.name = "Seed" + std::to_string(room) + "-" + std::to_string(k);
+            bot.logon.type = 1;
+            bot.room = room;
+            QJsonObject answer;
+            if (!AddBot(std::move(bot), answer)) {
+                error = "cannot seed room " + std::to_string(room);
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 LobbyServer::~LobbyServer() {
@@ -258,6 +250,18 @@ bool LobbyServer::JoinRequest(const NSpJoinRequestMessage& request, Str255& reas
         return true;
     });
     if (signedOn_.contains(name)) return deny(name + " is already signed on.");
+    if (const auto bot = botLogons_.find(name); bot != botLogons_.end()) {
+        // One of the server's own bots, announced by the main loop a moment ago.
+        pending.logon = bot->second;
+        pending.logon.application = application;
+        botLogons_.erase(bot);
+        signedOn_.insert(name);
+        pending_[name] = pending;
+        line["result"] = "approved";
+        line["bot"] = true;
+        log_.Write(line);
+        return true;
+    }
     const MemberAccount* account = accounts_.Find(name);
     if (request.theType == 0) {
         if (account == nullptr) return deny("There is no member named " + name + " here.");
@@ -389,7 +393,34 @@ void LobbyServer::HandleMessage(NSpMessage& message) {
     QJsonObject line = ServerLog::DescribeMessage("in", message.Bytes());
     if (auto it = clients_.find(from); it != clients_.end())
         line["player"] = Latin1(it->second.name);
-    if (code >= kFirstLobbyMessage && !IsAllowedAtLobbyServer(code, from)) line["refused"] = true;
+    const bool refused = code >= kFirstLobbyMessage && !IsAllowedAtLobbyServer(code, from);
+    if (refused) line["refused"] = true;
+    log_.Write(line);
+    if (refused) return;
+    if (code == kNewPasswordMessage) {
+        if (const auto it = clients_.find(from); it != clients_.end())
+            ChangePassword(it->second, message);
+    }
+}
+
+void LobbyServer::ChangePassword(const Client& client, const NSpMessage& message) {
+    QJsonObject line;
+    line["event"] = "password-changed";
+    line["name"] = Latin1(client.name);
+    const std::optional<std::string> password =
+        DecodeLobbyTextMessage(message.Bytes(), kMaxLogonTextLength);
+    std::string hash = password && !password->empty() ? HashPassword(*password) : std::string();
+    std::string error;
+    bool changed = false;
+    if (client.logon.type == 0 && !hash.empty()) {
+        std::lock_guard lock(mutex_);
+        changed = accounts_.SetPasswordHash(client.name, hash);
+        if (changed && !options_.accountsFile.empty() &&
+            !accounts_.Save(options_.accountsFile, error)) {
+            line["error"] = Latin1(error);
+        }
+    }
+    line["changed"] = changed;
     log_.Write(line);
 }
 
@@ -720,111 +751,6 @@ bool LobbyServer::ControlCommand(const QJsonObject& command, QJsonObject& answer
         default:
             answer["text"] = "send knows no such code; use raw";
             return false;
-    }
-}
-
-// --- Bots ----------------------------------------------------------------------------------------
-
-LobbyServer::Bot* LobbyServer::FindBot(const std::string& name) {
-    for (Bot& bot : bots_) {
-        if (bot.name == name) return &bot;
-    }
-    return nullptr;
-}
-
-bool LobbyServer::BotCommand(const QJsonObject& command, QJsonObject& answer) {
-    const std::string cmd = Str(command.value("cmd"));
-    const std::string name = Str(command.value("name"));
-    answer["name"] = Latin1(name);
-    if (cmd == "bot") {
-        if (name.empty() || FindBot(name) != nullptr) return false;
-        if (!botNet_) {
-            botNet_ = std::make_unique<NetSprocket>();
-            botNet_->NSpInitialize(0, 0, 0, kLobbyGameId, 0);
-        }
-        const std::string address =
-            options_.bindAddress.empty() || options_.bindAddress == "0.0.0.0"
-                ? "127.0.0.1"
-                : options_.bindAddress;
-        NSpAddressReference reference =
-            NSpCreateIPAddressReference(address.c_str(), std::to_string(port_).c_str());
-        const auto joinData = BuildLobbyJoinData(LobbyJoinData{});
-        Bot bot;
-        bot.name = name;
-        const OSStatus joined = botNet_->NSpGame_Join(&bot.game, reference, MakeStr31(name),
-                                                      MakeStr31(""), 1, joinData, 0);
-        NSpReleaseAddressReference(reference);
-        if (joined != 0) return false;
-        // The server's own loop goes on while the bot waits for its approval.
-        bool approved = false;
-        const auto until = Clock::now() + kBotApprovalWait;
-        while (Clock::now() < until && !approved) {
-            NSpMessagePtr message = net_->WaitMessage(game_, 5ms);
-            while (message) {
-                HandleMessage(*message);
-                net_->NSpMessage_Release(game_, message);
-                message = net_->NSpMessage_Get(game_);
-            }
-            RunDue();
-            while (NSpMessagePtr own = botNet_->NSpMessage_Get(bot.game)) {
-                if (own->What() == kNSpJoinApproved) approved = true;
-                if (own->What() == kNSpJoinDenied || own->What() == kNSpGameTerminated) break;
-            }
-        }
-        bot.id = botNet_->NSpPlayer_GetMyID(bot.game);
-        if (!approved || bot.id == 0) {
-            botNet_->NSpGame_Dispose(bot.game, kNSpGameFlag_ForceTerminateGame);
-            return false;
-        }
-        answer["id"] = bot.id;
-        bots_.push_back(bot);
-        return true;
-    }
-    Bot* bot = FindBot(name);
-    if (bot == nullptr) {
-        answer["text"] = "no such bot";
-        return false;
-    }
-    if (cmd == "botleave") {
-        botNet_->NSpGame_Dispose(bot->game, kNSpGameFlag_ForceTerminateGame);
-        std::erase_if(bots_, [&](const Bot& b) { return b.name == name; });
-        return true;
-    }
-    if (cmd == "botroom") {
-        const int room = command.value("room").toInt();
-        if (room < 0 || room >= kLobbyRoomCount) return false;
-        return botNet_->NSpGroup_AddPlayer(bot->game, kFirstRoomGroup - room, bot->id) == 0;
-    }
-    if (cmd == "botsend") {
-        const std::optional<NSpPlayerID> to = Recipient(command);
-        if (!to) {
-            answer["text"] = "no such player";
-            return false;
-        }
-        const std::int32_t code = command.value("code").toInt();
-        std::vector<std::uint8_t> message;
-        if (command.contains("text")) {
-            message = BuildLobbyTextMessage(code, *to, Str(command.value("text")));
-        } else {
-            message = RawMessage(code, *to, FromHex(Str(command.value("hex"))), std::nullopt);
-        }
-        const OSStatus result =
-            botNet_->NSpMessage_Send(bot->game, message, kNSpSendFlag_Registered);
-        answer["result"] = result;
-        return result == 0;
-    }
-    return false;
-}
-
-void LobbyServer::PumpBots() {
-    if (!botNet_) return;
-    for (Bot& bot : bots_) {
-        while (NSpMessagePtr message = botNet_->NSpMessage_Get(bot.game)) {
-            QJsonObject line = ServerLog::DescribeMessage("bot", message->Bytes());
-            line["bot"] = Latin1(bot.name);
-            log_.Write(line);
-            botNet_->NSpMessage_Release(bot.game, message);
-        }
     }
 }
 

@@ -8,8 +8,11 @@
 //
 // In test mode (control lines on stdin) it also sends any message it is told to, leaves out,
 // delays or corrupts steps of the sign-on script, refuses names with given texts, and runs bots:
-// other players joined from a second NetSprocket instance inside the process. Instead of serving
-// it can play a transport fault (FaultListener.h).
+// other players joined from a second NetSprocket instance inside the process, guests or members
+// with a role and a rank, who enter rooms, become busy, announce and withdraw games, and tell
+// newcomers to their room their rank and game as the program does. Rooms can be seeded with
+// bots before the server says READY. Instead of serving it can play a transport fault
+// (FaultListener.h).
 
 #include <atomic>
 #include <chrono>
@@ -51,6 +54,8 @@ struct ServerOptions {
     std::uint32_t premierRoomMask = 0;
     std::chrono::seconds idleTimeout{0};  // 0: silent clients stay
     std::optional<std::chrono::milliseconds> refusalDelay;
+    // Rooms filled with guest bots at the start: room index and how many.
+    std::vector<std::pair<int, int>> seedRooms;
 };
 
 // The command line; false with the reason (or the usage) in error. `hashPassword` asks for a hash
@@ -69,6 +74,8 @@ class LobbyServer {
     // Hosts the lobby game (or opens the fault listener); false with the reason in error.
     bool Start(std::string& error);
     std::uint16_t Port() const { return port_; }
+    // Fills the rooms of --seed-room with bots; false with the reason in error.
+    bool Seed(std::string& error);
     // Serves until Stop, a "quit" command, or the end of the control input.
     void Run();
     void Stop() { running_ = false; }
@@ -114,6 +121,10 @@ class LobbyServer {
         std::string name;
         NSpGameReference game = nullptr;
         NSpPlayerID id = 0;
+        Logon logon;
+        bool announces = true;  // a member tells its rank to the room and to newcomers
+        int room = -1;
+        std::optional<HostedGameRecord> hosted;
     };
 
     void Serve();
@@ -127,6 +138,10 @@ class LobbyServer {
     void RunDue();
     void DropIdleClients();
     void PumpBots();
+    void BotSaw(Bot& bot, const NSpMessage& message);
+    void BotSend(const Bot& bot, std::span<const std::uint8_t> message);
+    bool AddBot(Bot bot, QJsonObject& answer);
+    void ChangePassword(const Client& client, const NSpMessage& message);
     void Control(const std::string& line);
     void Answer(QJsonObject answer);
     std::optional<NSpPlayerID> Recipient(const QJsonObject& command) const;
@@ -149,6 +164,7 @@ class LobbyServer {
     std::map<std::string, std::string, std::less<>> denials_;  // name -> reason
     std::set<std::string, std::less<>> signedOn_;              // names signed on or joining
     std::map<std::string, PendingJoin, std::less<>> pending_;
+    std::map<std::string, Logon, std::less<>> botLogons_;  // bots about to join
     NumVersion minimumVersion_{0, 0, 0, 0};
     std::atomic<std::uint32_t> premierRoomMask_{0};
 

@@ -120,6 +120,33 @@ void ServerAccounts::Add(MemberAccount account) {
     members_[std::move(name)] = std::move(account);
 }
 
+bool ServerAccounts::SetPasswordHash(std::string_view name, std::string hash) {
+    const auto it = members_.find(name);
+    if (it == members_.end()) return false;
+    it->second.passwordHash = std::move(hash);
+    return true;
+}
+
+bool ServerAccounts::Save(const std::string& path, std::string& error) const {
+    QJsonArray members;
+    for (const auto& [name, account] : members_) {
+        QJsonObject member;
+        member["name"] = QString::fromStdString(account.name);
+        member["password"] = QString::fromStdString(account.passwordHash);
+        member["role"] = QString::fromLatin1(RoleName(account.role).data(),
+                                             static_cast<qsizetype>(RoleName(account.role).size()));
+        member["rank"] = account.rank;
+        member["points"] = account.points;
+        members.append(member);
+    }
+    QJsonArray bans;
+    for (const std::string& ban : bans_) bans.append(QString::fromStdString(ban));
+    QJsonObject root;
+    root["members"] = members;
+    root["bans"] = bans;
+    return WriteFileAtomically(path, QJsonDocument(root).toJson().toStdString(), error);
+}
+
 std::string HashPassword(std::string_view password) {
     if (!SodiumReady()) return {};
     char hash[crypto_pwhash_STRBYTES];

@@ -40,6 +40,10 @@ class ServerAccounts {
     static bool PasswordMatches(const MemberAccount& account, std::string_view password);
 
     void Add(MemberAccount account);
+    // A member's new password hash; false for a name that is no member's.
+    bool SetPasswordHash(std::string_view name, std::string hash);
+    // Writes the accounts back in the form Load reads (atomically); false with the reason.
+    bool Save(const std::string& path, std::string& error) const;
     void Ban(std::string name) { bans_.insert(std::move(name)); }
 
   private:

@@ -19,7 +19,7 @@ std::string ServerUsage() {
            "         [--cert FILE --key FILE | --state-dir DIR] [--log FILE]\n"
            "         [--seen-address A] [--mode blackhole|close-on-accept|garbage] [--control]\n"
            "         [--backup ADDR]... [--premier-mask N] [--idle-timeout SECONDS]\n"
-           "         [--refusal-delay MS]\n"
+           "         [--refusal-delay MS] [--seed-room ROOM:COUNT]...\n"
            "       pallow-lobby-server --hash-password   (reads a password, prints its hash)\n"
            "  --port 0 takes any free port; the server prints READY port=<n> once it listens.\n";
 }
@@ -105,6 +105,16 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, bool& has
                 return false;
             }
             options.refusalDelay = std::chrono::milliseconds(number);
+        } else if (option == "--seed-room") {
+            // ROOM:COUNT, the room 0..7 and up to 64 guest bots.
+            long long room = 0;
+            const auto colon = value(text) ? text.find(':') : std::string::npos;
+            if (colon == std::string::npos || !Number(text.substr(0, colon), 0, 7, room) ||
+                !Number(text.substr(colon + 1), 1, 64, number)) {
+                error = "--seed-room takes ROOM:COUNT, a room 0..7 and 1..64 bots";
+                return false;
+            }
+            options.seedRooms.emplace_back(static_cast<int>(room), static_cast<int>(number));
         } else if (option == "--help" || option == "-h") {
             error = ServerUsage();
             return false;

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pallow-lobby-server: %s\n", error.c_str());
         return 1;
     }
+    if (!server.Seed(error)) {
+        std::fprintf(stderr, "pallow-lobby-server: %s\n", error.c_str());
+        return 1;
+    }
     gServer = &server;
     struct sigaction action {};
     action.sa_handler = StopOnSignal;

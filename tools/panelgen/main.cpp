@@ -6,7 +6,8 @@
 // layout rectangles of the same script; the tool fails when a picture would not fit them. The
 // hidden picture the table shows from its corner is drawn too, with its mask, the frames of the
 // game-over banners (won_0..3, lost_0..2) with theirs, the about window's picture and the chat
-// window's picture buttons.
+// window's picture buttons, and the lobby's pictures (its service picture, the profile strip, the
+// lobby window's background, the eight room pictures, the list icons and the stock banner).
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -20,6 +21,7 @@
 #include "tools/panelgen/BannerArt.h"
 #include "tools/panelgen/ChatButtonArt.h"
 #include "tools/panelgen/HiddenPictureArt.h"
+#include "tools/panelgen/LobbyArt.h"
 #include "tools/panelgen/PanelArt.h"
 #include "tools/panelgen/PanelLayout.h"
 
@@ -171,6 +173,25 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < lost.size(); ++i)
             WritePanel({lost[i], {}}, out, "lost_" + std::to_string(i));
 
+        const std::filesystem::path folder(out);
+        std::vector<QImage> lobby = {DrawServicePicture(panelFonts), DrawProfileStrip(panelFonts),
+                                     DrawLobbyBackground(panelFonts), DrawStockBanner(panelFonts)};
+        artkit::WriteBmp24(lobby[0], (folder / "lobby_service.bmp").string());
+        artkit::WriteBmp24(lobby[1], (folder / "lobby_strip.bmp").string());
+        artkit::WriteBmp24(lobby[2], (folder / "lobby_background.bmp").string());
+        artkit::WriteBmp24(lobby[3], (folder / "lobby_banner.bmp").string());
+        std::vector<QImage> rooms;
+        for (int room = 0; room < kRoomCount; ++room) {
+            rooms.push_back(DrawRoomPicture(room, panelFonts));
+            artkit::WriteBmp24(rooms.back(),
+                               (folder / ("lobby_room_" + std::to_string(room) + ".bmp")).string());
+        }
+        for (int icon = 0; icon < kListIconCount; ++icon) {
+            rooms.push_back(DrawListIcon(icon, panelFonts));
+            artkit::WriteBmp24(rooms.back(),
+                               (folder / ("lobby_icon_" + std::to_string(icon) + ".bmp")).string());
+        }
+
         if (!preview.empty()) {
             std::vector<QImage> all{bid.normal, bid.lit,         trump.normal,
                                     trump.lit,  contract.normal, score.normal};
@@ -182,6 +203,10 @@ int main(int argc, char** argv) {
             const std::filesystem::path sheet(preview);
             WritePreview(banners,
                          (sheet.parent_path() / (sheet.stem().string() + "-banners.png")).string());
+            WritePreview(lobby,
+                         (sheet.parent_path() / (sheet.stem().string() + "-lobby.png")).string());
+            WritePreview(rooms,
+                         (sheet.parent_path() / (sheet.stem().string() + "-rooms.png")).string());
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "panelgen: %s\n", error.what());

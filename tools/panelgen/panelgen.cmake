@@ -15,6 +15,7 @@ add_executable(panelgen
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BannerArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatButtonArt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LobbyArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelArt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PanelLayout.cpp)
 target_include_directories(panelgen PRIVATE ${PROJECT_SOURCE_DIR})
