@@ -175,7 +175,8 @@ void Tfrmmain::SetScreenHeightSource(std::function<int()> source) {
 }
 
 void Tfrmmain::CollapseChatArea() {
-    if (ClientHeight() > kTableAreaHeight) {
+    // Full screen the window keeps the screen: only the bar goes, the table takes its place.
+    if (!fullScreenLayout_ && ClientHeight() > kTableAreaHeight) {
         SetClientHeight(kCollapsedClientHeight, kCollapsedClientHeight, kCollapsedClientHeight);
     }
     chatExpanded_ = false;
@@ -187,7 +188,7 @@ void Tfrmmain::CollapseChatArea() {
 
 void Tfrmmain::ExpandChatArea() {
     chatExpanded_ = true;
-    if (ClientHeight() < kTableAreaHeight + kChatBandMinHeight) {
+    if (!fullScreenLayout_ && ClientHeight() < kTableAreaHeight + kChatBandMinHeight) {
         const int lines = screenHeight_();
         int height = kChatClientHeightSmall;
         if (lines > kChatScreenLines600) {

@@ -339,6 +339,21 @@ TEST_F(MainWindowTest, FullScreenShowsTheTableAsOnAnEightHundredBySixHundredScre
             EXPECT_EQ(table.ToScene(shown), p);
         }
         EXPECT_NE(table.SceneToScreen(QPoint(0, 0)), table.mapToGlobal(QPoint(0, 0)));
+        // With the chat bar up the table takes what the bar leaves of the screen, and its points
+        // still come back; with the bar gone it has the whole screen again.
+        const int wholeHeight = table.height();
+        main.SetScreenHeightSource([] { return 600; });
+        main.ExpandChatArea();
+        Settle();
+        EXPECT_TRUE(main.isFullScreen());
+        EXPECT_LT(table.height(), wholeHeight);
+        EXPECT_TRUE(main.ChatText().isVisible());
+        for (const QPoint p : {QPoint(0, 0), QPoint(617, 419)})
+            EXPECT_EQ(table.ToScene(table.mapFromGlobal(table.SceneToScreen(p))), p);
+        main.CollapseChatArea();
+        Settle();
+        EXPECT_TRUE(main.isFullScreen());
+        EXPECT_EQ(table.height(), wholeHeight);
         // A press in the black margin above the table's corner is no click on the table.
         PressOnTable(main, QPoint(1, 1));
         EXPECT_FALSE(main.HiddenPictureShown());
