@@ -44,7 +44,9 @@ bool HandEngine::StepBidding(const TableInput& input) {
                 if (!IsNetworkGame()) {
                     RecordSoloBid(seat, bid);
                 } else if (network_ != nullptr) {
-                    network_->SendBid(*this, seat, bid);
+                    network_->SendBid(seat, bid);
+                } else {
+                    RecordBid(seat, bid);  // no one to tell
                 }
                 HandStep = kBidStepAdvance;
             }
@@ -53,8 +55,8 @@ bool HandEngine::StepBidding(const TableInput& input) {
         consumed = true;
         if (!IsNetworkGame()) {
             CloseSoloBidding();
-        } else if (network_ != nullptr) {
-            network_->CloseNetBidding(*this);
+        } else {
+            CloseNetBidding();
         }
     }
     return consumed;
@@ -283,7 +285,9 @@ bool HandEngine::StepTrump(const TableInput& input) {
                 if (!IsNetworkGame()) {
                     AnnounceTrump(seat, suit);
                 } else if (network_ != nullptr) {
-                    network_->SendTrump(*this, seat, suit);
+                    network_->SendTrump(seat, suit);
+                } else {
+                    SetTrump(suit);  // no one to tell
                 }
                 HandStep = kTrumpStepAnnounced;
             }
@@ -291,8 +295,8 @@ bool HandEngine::StepTrump(const TableInput& input) {
     } else if (HandStep == kTrumpStepAnnounced) {
         if (!IsNetworkGame()) {
             consumed = CloseSoloTrump();
-        } else if (network_ != nullptr) {
-            consumed = network_->CloseNetTrump(*this);
+        } else {
+            consumed = CloseNetTrump();
         }
     }
     return consumed;

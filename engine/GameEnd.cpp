@@ -318,12 +318,12 @@ void HandEngine::FinishGame(bool won, Seat winner) {
     } else if (network_ != nullptr) {
         if (CountHumanNetPlayers() > 1 && GetNetPlayerRating(gLocalNetPlayer) != 0) {
             UpdateRating(won);
-            network_->SendRatingPoints(*this);
+            network_->SendRatingPoints(GetNetPlayerRating(gLocalNetPlayer));
         }
         if (IsNetworkHost() && network_->IsLobbyGame()) {
             GameResultReport report = MakeGameResultReport();
             FillGameResultScores(report, partners, won, winner);
-            network_->SendTableResultReport(*this, report, partners ? 1 : 0);
+            network_->SendTableResultReport(report, partners ? 1 : 0);
         }
     }
 

@@ -189,16 +189,15 @@ bool HandEngine::StepTrickPlay(const TableInput& input) {
                 const int slot = GetCardChoice(seat, input, consumed);
                 if (slot != -1) {
                     ChooseCard(seat, slot);
-                    if (IsNetworkGame() && network_ != nullptr)
-                        network_->SendPlayCard(*this, seat, slot);
+                    if (IsNetworkGame() && network_ != nullptr) network_->SendPlayCard(seat, slot);
                 }
             }
             break;
         case kPlayStepPlaceCard:
             if (!IsNetworkGame()) {
                 PlaceCardSolo(gSeatToPlay);
-            } else if (network_ != nullptr) {
-                network_->PlaceCardNet(*this, ActingSeat);
+            } else {
+                PlaceCardNet(ActingSeat);
             }
             break;
         case kPlayStepTrickPause:
@@ -208,8 +207,8 @@ bool HandEngine::StepTrickPlay(const TableInput& input) {
             bool done = false;
             if (!IsNetworkGame()) {
                 done = RecordTrickSolo();
-            } else if (network_ != nullptr) {
-                done = network_->RecordTrickNet(*this);
+            } else {
+                done = RecordTrickNet();
             }
             if (done) {
                 if (gTrickNumber != 6) {
@@ -280,7 +279,7 @@ bool HandEngine::EndHand() {
         gGamePhase = kPhaseNetBetweenHands;
         HandStep = 0;
         SetNetPlayerReady(gLocalNetPlayer, 0);
-        if (network_ != nullptr) network_->ReportReadyForNextHand(*this);
+        if (network_ != nullptr) network_->ReportReadyForNextHand();
     }
     return true;
 }

@@ -149,6 +149,24 @@ class HandEngine {
     // Game > Show Last Trick: the previous trick until the next click (nothing before trick 1).
     void ShowLastTrick();
 
+    // --- A hand of a network game (engine/NetworkHand.cpp) ---
+    // The host deals from the phase before a game or between hands; false (nothing dealt) in any
+    // other phase.
+    bool HostDealHand();
+    // The local hand of a fresh deal is kept, and its reveal begins (host, and joiners' Deal).
+    void TakeDealtHand();
+    void CloseNetBidding();
+    bool CloseNetTrump();
+    void SendHandInfoAndPlayBegin();
+    bool PlaceCardNet(Seat seat);
+    void CompleteTrickNet();
+    bool RecordTrickNet();
+    // Whose turn it is, on the status line; `clear` drops the previous trick's prefix.
+    void SendTurnStatus(bool clear);
+    void SetNetTrickWonText(Seat winner);
+    // The name of the player in a seat (UTF-8), as the network table has it.
+    static std::string NetSeatName(Seat seat);
+
     // --- Scoring and game end ---
     void ScoreHand();
     HandResult ClassifyHandResult() const;
@@ -175,6 +193,8 @@ class HandEngine {
     std::uint8_t GameWinner = 0;
     std::string TurnPrompt;
     std::string TrickWonText;
+    // A network game's prefix of the turn status: who won the previous trick.
+    std::string NetTrickWonText;
     std::int16_t UndoDepth = 0;
     UndoEntry UndoHistory[kUndoEntries]{};
     std::int16_t SavedGameDelay = 0;
@@ -190,6 +210,7 @@ class HandEngine {
     std::uint16_t ComputerChoiceWait() const;
     // "<the seat's full name><what>", built in statusText_ for the status line.
     const std::string& SeatStatusText(Seat seat, std::string_view what);
+    void ShowNetStatus(const std::string& text);
 
     NetworkHandSteps* network_ = nullptr;
     int trackedBidButton_ = -1;  // bid button pressed and followed until release; -1 none

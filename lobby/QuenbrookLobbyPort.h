@@ -44,6 +44,10 @@ class QuenbrookLobbyPort final : public LobbyPort {
     void SendTableStartReportMessage(const GameResultReport& report) override {
         client_.SendTableStartReportMessage(report);
     }
+    void SendTableResultReportMessage(const GameResultReport& report,
+                                      std::uint8_t partners) override {
+        client_.SendTableResultReportMessage(report, std::span<const std::uint8_t>(&partners, 1));
+    }
 
   private:
     TfrmQuenbrook& client_;

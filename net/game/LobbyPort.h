@@ -59,6 +59,9 @@ class LobbyPort {
     virtual void AddSeatPlayer(int kind) = 0;
     virtual void RemoveSeatPlayer(int kind) = 0;
     virtual void SendTableStartReportMessage(const GameResultReport& report) = 0;
+    // The result of the hosted game, with the partnership flag as its one extra byte.
+    virtual void SendTableResultReportMessage(const GameResultReport& report,
+                                              std::uint8_t partners) = 0;
 };
 
 // No lobby: never online, nothing to sign on to; a lobby game (which cannot arise) would still be
@@ -87,6 +90,7 @@ class NullLobby final : public LobbyPort {
     void AddSeatPlayer(int) override {}
     void RemoveSeatPlayer(int) override {}
     void SendTableStartReportMessage(const GameResultReport&) override {}
+    void SendTableResultReportMessage(const GameResultReport&, std::uint8_t) override {}
 };
 
 }  // namespace pallow

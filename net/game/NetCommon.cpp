@@ -19,6 +19,7 @@
 #include "net/game/LobbyPort.h"
 #include "net/game/NetGameUi.h"
 #include "net/game/NetTexts.h"
+#include "net/game/NetworkHand.h"
 #include "net/wire/WireText.h"
 #include "prefs/PersonaPuppet.h"
 #include "prefs/PlayerIdentity.h"
@@ -30,20 +31,6 @@
 namespace pallow {
 
 TfrmNetCommon* frmNetCommon = nullptr;
-
-std::string NameText(std::string_view format, std::string_view name) {
-    static constexpr std::string_view kPlaceholder = "%#s";
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = format.find(kPlaceholder); at != std::string_view::npos;
-         at = format.find(kPlaceholder, from)) {
-        out.append(format.substr(from, at - from));
-        out.append(name);
-        from = at + kPlaceholder.size();
-    }
-    out.append(format.substr(from));
-    return out;
-}
 
 namespace {
 
@@ -66,12 +53,15 @@ Str31 WireStr31(const std::string& utf8) {
 TfrmNetCommon::TfrmNetCommon(HandEngine& engine, NetGameUi& ui, LobbyPort& lobby,
                              TfrmPlugIns& plugIns)
     : engine_(engine), ui_(ui), lobby_(lobby), plugIns_(plugIns), gate_(ProgramJoinGate()) {
-    gameNetworking_ = std::make_unique<TfrmGameNetworking>(*this, lobby_);
+    gameNetworking_ = std::make_unique<TfrmGameNetworking>(*this, engine_, lobby_);
     frmNetCommon = this;
     frmGameNetworking = gameNetworking_.get();
+    handPort_ = std::make_unique<NetworkHandPort>(*this, *gameNetworking_, lobby_);
+    engine_.SetNetworkSteps(handPort_.get());
 }
 
 TfrmNetCommon::~TfrmNetCommon() {
+    engine_.SetNetworkSteps(nullptr);
     EndJoining();
     if (frmGameNetworking == gameNetworking_.get()) frmGameNetworking = nullptr;
     if (frmNetCommon == this) frmNetCommon = nullptr;
@@ -343,6 +333,7 @@ void TfrmNetCommon::StartNetworkSession(NSpGameReference game, bool host, bool v
     terminate_ = false;
     seated_ = host;
     pendingReady_.clear();
+    rulesHeld_ = false;
     BeginNetworkGame();
 }
 
@@ -391,6 +382,7 @@ void TfrmNetCommon::TerminateNetworkGame() {
     if (gNetworkAvailable == 0) return;
     // The host's rules and computer players were in force only for its game.
     gRules = gOwnRules;
+    rulesHeld_ = false;
     for (int seat = 0; seat <= 4; ++seat) {
         gSkills[seat] = gOwnSkills[seat];
         gStyles[seat] = gOwnStyles[seat];
@@ -577,8 +569,7 @@ void TfrmNetCommon::SendRatingPoints(std::int32_t rating) {
 }
 
 void TfrmNetCommon::SendNewJoinerGameInfo(NSpPlayerID joiner) {
-    NSHSendLocationMessage(gNetGame, joiner, Utf8ToWindows1252(ui_.LocationName()),
-                           gLocationMessageWord);
+    SendLocationMessage(joiner, ui_.LocationName());
     NSHSendRulesMessage(gNetGame, joiner, gRules);
 }
 

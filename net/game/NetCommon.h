@@ -32,6 +32,7 @@ namespace pallow {
 class HandEngine;
 class LobbyPort;
 class NetGameUi;
+class NetworkHandPort;
 class TfrmGameNetworking;
 class TfrmPlugIns;
 class PlayersForm;
@@ -123,6 +124,26 @@ class TfrmNetCommon {
     void SendPlayerReady();
     void ReadyForNextHand();
     void SendRatingPoints(std::int32_t rating);
+    // Clears the humans' readiness, and what was heard of it.
+    void ClearReadiness();
+
+    // --- The hand (net/game/NetworkHand.cpp) ----------------------------------------------------
+
+    // A bid of one of this machine's seats: to every player, and handled here at once. Nothing
+    // when the seat may not bid it now.
+    void SendBid(NSpPlayerID id, BidValue bid);
+    // The host deals the next hand, the rules changed meanwhile coming into force first.
+    void DealNextHand();
+    // The host's rules as its Rules dialog accepted them: they become its own at once, and the
+    // rules in force (told to the others) only between hands, else just before the next deal.
+    void ChangeHostRules(const GameRules& rules);
+    bool HasHeldRules() const { return rulesHeld_; }
+    // The location's display name (UTF-8) to one player or all, from the host.
+    void SendLocationMessage(NSpPlayerID recipient, const std::string& utf8Name);
+    // A joiner takes the second copy of the hands before trick play; false when it may not now.
+    bool HandleHandInfoMessage(const DealBody& hands);
+    // Another machine's seat plays the card in the slot; false when that is not its move now.
+    bool HandlePlayCardMessage(NSpPlayerID id, std::int16_t slot);
 
     // --- The pump and the handlers -------------------------------------------------------------
 
@@ -201,8 +222,11 @@ class TfrmNetCommon {
     bool StoreZKPuppetChunk(int row, Seat seat, const ZKPuppetBody& chunk, std::int32_t pictureId);
     void ShowNamed(std::string_view format, std::string_view windowsName);
     void StartNetworkGame();
-    void ClearReadiness();
     void SendNewJoinerGameInfo(NSpPlayerID joiner);
+    // The messages of the hand: false when the message is not one of them.
+    bool DispatchHandMessage(const NSpMessage& message);
+    // The rules become the ones in force, the scores changing form with partnership play.
+    void PutRulesInForce(const GameRules& rules);
     static bool IsWellFormedPlayerList(const PlayerListRecord& record);
     bool IsValidPlayerList(const PlayerListRecord& record) const;
 
@@ -216,6 +240,9 @@ class TfrmNetCommon {
     LobbyPort& lobby_;
     TfrmPlugIns& plugIns_;
     std::unique_ptr<TfrmGameNetworking> gameNetworking_;
+    std::unique_ptr<NetworkHandPort> handPort_;
+    // The host's own rules wait for the hand under way to end.
+    bool rulesHeld_ = false;
 
     bool terminate_ = false;
     bool handling_ = false;  // a handler runs (and may wait in a box)

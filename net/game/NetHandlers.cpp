@@ -192,7 +192,9 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
             return;
         }
         case kPlayerReadyMessage:
-            if (!DecodePlayerReadyMessage(bytes)) return Drop(code);
+            // Readiness told to one machine only would start a deal there alone.
+            if (!DecodePlayerReadyMessage(bytes) || message.Header().to != kNSpAllPlayers)
+                return Drop(code);
             readySeen_.insert(from);
             gameNetworking_->HandlePlayerReadyMessage(from);
             return;
@@ -240,7 +242,8 @@ void TfrmNetCommon::Dispatch(NSpMessage& message) {
             return;
         }
         default:
-            // The hand's messages have handlers of their own.
+            // The hand's messages have handlers of their own; any other code means nothing here.
+            DispatchHandMessage(message);
             return;
     }
 }

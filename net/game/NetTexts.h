@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace pallow {
+#include "common/MessageFormat.h"
 
-// The text with every "%#s" replaced by the name, as plain text (the name is never a format).
-std::string NameText(std::string_view format, std::string_view name);
+namespace pallow {
 
 namespace net_texts {
 

@@ -122,7 +122,8 @@ TEST_F(PeerSeatingTest, AddedComputersTakeTheHostsSkillOfTheSeatTheyFill) {
 
 TEST_F(PeerSeatingTest, JoinersAreRefusedAFullTableAWrongPasswordAndApprovedInAnyLetterCase) {
     int port = 0;
-    auto host = StartHost({"--humans", "4", "--password", "Sesame"}, port);
+    // The table plays on (game after game) while late joiners knock.
+    auto host = StartHost({"--humans", "4", "--password", "Sesame", "--games", "1000"}, port);
     Peers seated;
     // Another case of the password is the same password.
     const std::string seatedLine = "status Waiting for others to join. Click anywhere when ready.";
@@ -147,9 +148,10 @@ TEST_F(PeerSeatingTest, JoinersAreRefusedAFullTableAWrongPasswordAndApprovedInAn
     EXPECT_FALSE(approved.Exited());
     seated.push_back(first->Exited() ? std::move(second) : std::move(first));
     EXPECT_EQ(refused.LastErrorLine(), "Game is Full");
+    // By now the cards are dealt: the game is under way.
     auto fifth = StartJoiner(port, "E", {"--password", "Sesame"});
     EXPECT_EQ(fifth->Wait(), 4);
-    EXPECT_EQ(fifth->LastErrorLine(), "Game is Full");
+    EXPECT_EQ(fifth->LastErrorLine(), "Game in Progress");
     // Every refusal of a full table is on the host's status line; the password never is.
     EXPECT_TRUE(host->WaitForLine("status *** E just attempted to join the game. ***"));
     host->Stop();

@@ -1,9 +1,11 @@
 // pallow-peer: one machine of a network game without a window. It hosts or joins a game directly,
 // takes its seat through the same network game control and hand engine as the program (on the
-// headless forms of pallow-sim), clicks ready as a player would and answers boxes by a fixed
-// policy. Each status line goes to stdout as "status <text>"; the last line of stdout is a JSON
-// summary. A refusal or the loss of the game ends it non-zero, with the reason as the last line
-// on stderr.
+// headless forms of pallow-sim), clicks ready as a player would, plays its seat by the computer
+// player's choice for seat 1 given as keys and clicks, and answers boxes by a fixed policy. Each
+// status line goes to stdout as "status <text>"; the last line of stdout is a JSON summary. With
+// --trace every scored hand is a line of pallow-sim's trace, seats numbered as the host's table
+// rows. A refusal, the loss of the game or a move against the rules ends it non-zero, with the
+// reason as the last line on stderr.
 
 #include <chrono>
 #include <csignal>
@@ -19,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "PeerHostile.h"
+#include "PeerTrace.h"
 #include "PeerUi.h"
 #include "common/TextCodec.h"
 #include "engine/EngineForms.h"
@@ -34,6 +38,7 @@
 #include "prefs/PlayerIdentity.h"
 #include "prefs/PlugInSettings.h"
 #include "prefs/Preferences.h"
+#include "rules/ComputerSeats.h"
 #include "rules/GameState.h"
 #include "rules/Random.h"
 #include "rules/Rules.h"
@@ -52,6 +57,9 @@ constexpr std::string_view kProgram = "pallow-peer";
 constexpr int kExitGameLost = 3;
 constexpr int kExitRefused = 4;
 constexpr int kExitTimedOut = 5;
+constexpr int kExitRulesViolation = 6;
+// The fake clock's ticks per step with --fast.
+constexpr std::uint64_t kFastTicksPerStep = 6;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -91,6 +99,17 @@ struct Options {
     // seat shows the stand-in.
     bool untilPulled = false;
     std::vector<Action> actions;
+    // The host changes the rules while this hand of the first game is played.
+    long changeRulesHand = 0;
+    std::vector<std::pair<std::string, std::string>> ruleChanges;  // option name, value
+    GameRules changedRules;
+    // In this hand of the first game, at a turn of its own inside a trick, the peer stops dead.
+    long freezeHand = 0;
+    // The host fills the seats of players who left with computers.
+    bool refill = false;
+    // Moves no honest machine makes, before its own (and this many chat lines).
+    bool hostile = false;
+    int chatFlood = 0;
     long timeoutSeconds = 120;
     std::string picture;   // the player's picture, as the picture puppet's
     std::string plugIns;   // the folder of the plug-ins and "Plug Ins" (the program's)
@@ -106,9 +125,12 @@ void Usage() {
         "  %s\n"
         "  [--skill S] [--style T] [--fast] [--trace FILE] [--until seated|pulled]\n"
         "  [--then ACTION,...] [--timeout SECONDS] [--picture FILE] [--plug-ins DIR]\n"
-        "  [--faces-out DIR]\n"
+        "  [--faces-out DIR] [--change-rules HAND:NAME=VALUE,...] [--freeze-at HAND]\n"
+        "  [--refill] [--hostile] [--chat-flood N]\n"
         "ACTION: leave, restart, remove:ROW, add-computer, chat:TEXT, clear-picture,\n"
-        "  picture:FILE (once the table is full; a chat line goes up to the next comma)\n",
+        "  picture:FILE (once the table is full; a chat line goes up to the next comma)\n"
+        "--change-rules: the host's new rules (names of the rules options without --), given\n"
+        "  while that hand of the first game is played; --games G plays G whole games\n",
         sim::kRulesOptionsUsage);
 }
 
@@ -151,6 +173,26 @@ std::vector<Action> ParseActions(const char* text) {
         start = comma + 1;
     }
     return actions;
+}
+
+// "HAND:name=value,...": the rules given from then on, by the rules options' names.
+void ParseRulesChange(const char* text, Options& o) {
+    if (text == nullptr) Fail("--change-rules needs HAND:NAME=VALUE,...");
+    const std::string spec(text);
+    const std::size_t colon = spec.find(':');
+    if (colon == std::string::npos) Fail("--change-rules needs HAND:NAME=VALUE,...");
+    o.changeRulesHand = Number("--change-rules", spec.substr(0, colon).c_str(), 1, 1000);
+    std::size_t start = colon + 1;
+    while (start < spec.size()) {
+        const std::size_t comma = spec.find(',', start);
+        const std::string item =
+            spec.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t equals = item.find('=');
+        if (equals == std::string::npos) Fail("--change-rules: '" + item + "' needs a value");
+        o.ruleChanges.emplace_back("--" + item.substr(0, equals), item.substr(equals + 1));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -223,6 +265,19 @@ Options ParseOptions(int argc, char** argv) {
             o.plugIns = text();
         } else if (arg == "--faces-out") {
             o.facesOut = text();
+        } else if (arg == "--change-rules") {
+            ParseRulesChange(value, o);
+            ++i;
+        } else if (arg == "--freeze-at") {
+            o.freezeHand = Number(arg, value, 1, 1000);
+            ++i;
+        } else if (arg == "--refill") {
+            o.refill = true;
+        } else if (arg == "--hostile") {
+            o.hostile = true;
+        } else if (arg == "--chat-flood") {
+            o.chatFlood = static_cast<int>(Number(arg, value, 0, 100000));
+            ++i;
         } else if (arg == "--timeout") {
             o.timeoutSeconds = Number(arg, value, 1, 86400);
             ++i;
@@ -237,6 +292,11 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (o.hostPort.has_value() == !o.joinAddress.empty()) Fail("give one of --host and --join");
+    // The changed rules are the game's with the changes on top.
+    o.changedRules = o.rules;
+    for (const auto& [name, value] : o.ruleChanges)
+        if (!sim::ParseRulesOption(kProgram, name, value.c_str(), o.changedRules))
+            Fail("--change-rules: no rule '" + name.substr(2) + "'");
     if (o.hostPort && o.humans + o.computers > kMaxNetPlayers)
         Fail("--humans and --computers seat at most four");
     return o;
@@ -419,17 +479,134 @@ class Peer {
             trace_.open(o_.traceFile, std::ios::trunc);
             if (!trace_) Fail("cannot write " + o_.traceFile);
         }
+        if (o_.hostile) hostile_.emplace(o_.chatFlood);
         net_.InitNetwork(0);
         if (gNetworkAvailable == 0) Fail("the network layer did not start");
     }
 
     void Step() {
+        if (frozen_) return;  // stopped dead: nothing is stepped, nothing is read
         helpers_.StepSequence();
         // A tenth of a second per step: the waits pass as fast as the messages allow.
-        if (o_.fast) AdvanceFakeTickClock(6);
-        engine_.StepGame(TableInput::None());
+        if (o_.fast) AdvanceFakeTickClock(kFastTicksPerStep);
+        Observe();
+        const TableInput input = LocalInput();
+        Moment before = Moment::Now(engine_);
+        engine_.StepGame(input);
+        AfterStep(before, true);
+        before = Moment::Now(engine_);
         net_.PollNetwork();
+        AfterStep(before, false);
         TellSeatChanges();
+    }
+
+    // What a step may change, taken before it: the bidder and its legal bids, the step.
+    struct Moment {
+        std::uint8_t phase = 0;
+        std::int16_t step = 0;
+        Seat bidder = 0;
+        bool bidding = false;
+        bool legal[6] = {};
+        static Moment Now(const HandEngine& engine) {
+            Moment m;
+            m.phase = gGamePhase;
+            m.step = engine.HandStep;
+            m.bidder = gBidder;
+            m.bidding =
+                gGamePhase == kPhaseBidding && IsValidSeat(gBidder) && gBids[gBidder] == kBidNotYet;
+            if (m.bidding)
+                for (int bid : {0, 2, 3, 4, 5}) m.legal[bid] = IsLegalBid(gBidder, bid);
+            return m;
+        }
+    };
+
+    [[noreturn]] void Violation(const std::string& what) {
+        std::fprintf(stderr, "pallow-peer: rules violation in game %ld hand %ld: %s\n", gameNumber_,
+                     handInGame_ + 1, what.c_str());
+        std::fflush(stderr);
+        std::printf("%s\n", Summary().c_str());
+        std::fflush(stdout);
+        std::exit(kExitRulesViolation);
+    }
+
+    // Every bid and card taken on this machine, its own or another's, by the rules; the hand
+    // scored into the trace; the game's end.
+    void AfterStep(const Moment& before, bool engineStep) {
+        if (before.bidding && gBids[before.bidder] != kBidNotYet) {
+            const int bid = gBids[before.bidder];
+            if (bid < 0 || bid > 5 || bid == 1 || !before.legal[bid])
+                Violation("seat " + std::to_string(HostSeatOf(before.bidder)) + " bid " +
+                          std::to_string(bid));
+        }
+        if (gGamePhase == kPhasePlay && before.phase == kPhasePlay &&
+            before.step == kPlayStepChooseCard && engine_.HandStep == kPlayStepPlaceCard &&
+            !IsLegalPlay(gHands[engine_.ActingSeat], engine_.ChosenSlot))
+            Violation("seat " + std::to_string(HostSeatOf(engine_.ActingSeat)) + " played slot " +
+                      std::to_string(engine_.ChosenSlot));
+        if (!engineStep) {
+            Observe();
+            return;
+        }
+        if (before.phase == kPhasePlay && before.step == kPlayStepTrickWon &&
+            engine_.HandStep == kPlayStepScoreTally)
+            HandScored();
+        if (before.step != kPlayStepGameOver && engine_.HandStep == kPlayStepGameOver &&
+            gamesDone_ >= o_.games && summary_.empty())
+            summary_ = Summary();  // the table as the last game ended
+        Observe();
+    }
+
+    // A game begins at its first deal after the seating phase.
+    void Observe() {
+        if (gGamePhase == kPhaseNetPreGame) gameStarting_ = true;
+        if (gGamePhase == kPhaseDeal || gGamePhase == kPhaseBidding) {
+            if (gameStarting_) {
+                gameStarting_ = false;
+                ++gameNumber_;
+                handInGame_ = 0;
+            }
+            playBegun_ = true;
+        }
+    }
+
+    void HandScored() {
+        ++hands_;
+        ++handInGame_;
+        if (engine_.GameOver) ++gamesDone_;
+        if (trace_.is_open()) {
+            trace_ << HandTraceLine(engine_, gameNumber_, handInGame_) << "\n";
+            trace_.flush();
+        }
+    }
+
+    // The local seat's input, from the computer player's own choice for seat 1, as keys and
+    // clicks; the hostile peer says its false things first.
+    TableInput LocalInput() {
+        if (!inGame_ || frozen_) return TableInput::None();
+        if (gGamePhase == kPhaseBidding && engine_.HandStep == 0 && gBidder == 1 &&
+            panels_.bidPanelShown && helpers_.IsFinished()) {
+            if (hostile_) hostile_->BeforeOwnBid();
+            const BidValue bid = ComputerBidSeat1();
+            return TableInput::Key(static_cast<std::uint8_t>(bid == 0 ? 'P' : '0' + bid));
+        }
+        if (gGamePhase == kPhaseTrump && engine_.HandStep == 0 && gDeclarer == 1 &&
+            panels_.trumpPanelShown && helpers_.IsFinished()) {
+            const int suit = ComputerTrumpSeat1();
+            if (suit < 0 || suit > 3) Violation("seat 1 names no trump suit");
+            return TableInput::Key(static_cast<std::uint8_t>("SHCD"[suit]));
+        }
+        if (gGamePhase == kPhasePlay && engine_.HandStep == 0 && gSeatToPlay == 1 &&
+            helpers_.IsFinished()) {
+            if (hostile_) hostile_->BeforeOwnCard();
+            const int slot = ComputerPlaySeat1();
+            if (slot < 0 || slot >= kHandSize) Violation("seat 1 plays no card");
+            const Rect rect = sim::OwnCardRect(slot);
+            return TableInput::Press((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        }
+        // The game over waits for a click.
+        if (gGamePhase == kPhasePlay && engine_.HandStep == kPlayStepGameOver)
+            return TableInput::Press(sim::kEmptyX, sim::kEmptyY);
+        return TableInput::None();
     }
 
     // What the seats show here, told on stdout as it changes: "puppet <seat> <file>" and
@@ -465,7 +642,9 @@ class Peer {
     std::optional<int> Decide() {
         if (net_.IsJoining()) return std::nullopt;
         if (gNetGame == nullptr) {
-            if (left_ || (seated_ && o_.untilSeated)) return Finish(0);
+            // A joiner's game ends with the host's leaving once its games are played.
+            if (left_ || (seated_ && o_.untilSeated) || (!o_.untilSeated && gamesDone_ >= o_.games))
+                return Finish(0);
             const std::string reason = ui_.LastMessage();
             return Finish(inGame_ ? kExitGameLost : kExitRefused,
                           reason.empty() ? "pallow-peer: the game ended" : reason);
@@ -496,14 +675,72 @@ class Peer {
             }
             return std::nullopt;
         }
+        if (frozen_) return std::nullopt;
+        if (host && o_.refill && playBegun_ && gGamePhase == kPhaseNetPreGame) Refill();
         if (gGamePhase == kPhaseNetPreGame && here && GetNetPlayerReady(gLocalNetPlayer) == 0)
             ClickReady();
+        if (o_.untilSeated) {
+            // Only seated: no hand is played to its end here.
+        } else if (Freeze()) {
+            return std::nullopt;
+        } else if (host) {
+            ChangeRulesWhenDue();
+            if (gGamePhase == kPhaseGameOver) {
+                if (gamesDone_ >= o_.games) {
+                    // Everything the others need was sent before this machine saw the end.
+                    if (summary_.empty()) summary_ = Summary();
+                    left_ = true;
+                    net_.LeaveGame();
+                    return std::nullopt;
+                }
+                if (restartedAfter_ != gamesDone_) {
+                    restartedAfter_ = gamesDone_;
+                    net_.RestartGame();
+                }
+            }
+        }
         // The host's last ready has reached everyone before the game's end does.
         if (seated_ && host && PullsDone()) {
             if (o_.untilPulled) summary_ = Summary();
             net_.LeaveGame();
         }
         return std::nullopt;
+    }
+
+    // In the given hand of the first game, at the local seat's turn after a card of the trick:
+    // the peer stops doing anything (until it is killed).
+    bool Freeze() {
+        if (o_.freezeHand == 0 || gameNumber_ != 1 || handInGame_ + 1 != o_.freezeHand ||
+            gGamePhase != kPhasePlay || engine_.HandStep != 0 || gSeatToPlay != 1 ||
+            gTrickNumber < 1 || CountCardsInTrick(gTricks[gTrickNumber]) == 0)
+            return false;
+        frozen_ = true;
+        std::printf("frozen\n");
+        std::fflush(stdout);
+        return true;
+    }
+
+    // The host's new rules, given in the middle of a hand: they come into force at the next deal.
+    void ChangeRulesWhenDue() {
+        if (o_.changeRulesHand == 0 || rulesChanged_ || gameNumber_ != 1 ||
+            handInGame_ + 1 != o_.changeRulesHand || gGamePhase != kPhasePlay || gTrickNumber < 1 ||
+            gTrickNumber > 4)
+            return;
+        rulesChanged_ = true;
+        net_.ChangeHostRules(o_.changedRules);
+        std::printf("rules changed%s\n", net_.HasHeldRules() ? ", held" : "");
+        std::fflush(stdout);
+    }
+
+    // Computers in the seats of players who left, once hands were played.
+    void Refill() {
+        const auto& puppets = plugIns_.InstalledPuppets();
+        while (gNetPlayerCount < kMaxNetPlayers && !puppets.empty()) {
+            const int before = gNetPlayerCount;
+            net_.AddComputerPlayer(
+                puppets[static_cast<std::size_t>(gNetPlayerCount) % puppets.size()].file);
+            if (gNetPlayerCount == before) break;
+        }
     }
 
     bool PullsDone() const {
@@ -617,7 +854,9 @@ class Peer {
                ",\"own_rules\":" + RulesJson(gOwnRules) + ",\"game_skills\":" + gameSkills_ +
                ",\"skills\":" + SeatBytesJson(gSkills) +
                ",\"own_skills\":" + SeatBytesJson(gOwnSkills) + ",\"boxes\":" + ui_.BoxesJson() +
-               ",\"chat\":" + TextsJson(ui_.ChatLines()) + ",\"seats\":" + SeatsJson() + "}";
+               ",\"chat\":" + TextsJson(ui_.ChatLines()) + ",\"seats\":" + SeatsJson() +
+               ",\"games\":" + std::to_string(gamesDone_) +
+               (hostile_ ? ",\"hostile\":" + hostile_->Json() : std::string()) + "}";
     }
 
     static std::string TextsJson(const std::vector<std::string>& texts) {
@@ -673,6 +912,16 @@ class Peer {
     bool seated_ = false;
     bool left_ = false;
     long hands_ = 0;
+    // The games of this run: numbered from their first deal; the hands scored in the current one.
+    long gameNumber_ = 0;
+    long handInGame_ = 0;
+    long gamesDone_ = 0;
+    long restartedAfter_ = 0;
+    bool gameStarting_ = true;
+    bool playBegun_ = false;
+    bool frozen_ = false;
+    bool rulesChanged_ = false;
+    std::optional<HostileScript> hostile_;
 };
 
 }  // namespace

@@ -385,7 +385,8 @@ class Simulator {
             if (i > first) line += ",";
             line += std::to_string(gScores[i]);
         }
-        line += "]}";
+        line += "],\"game_to\":" + std::to_string(gRules.gameTo) +
+                ",\"partners\":" + std::to_string(gRules.partners) + "}";
         std::fprintf(stderr, "%s\n", line.c_str());
     }
 
