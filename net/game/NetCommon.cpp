@@ -552,6 +552,10 @@ void TfrmNetCommon::SendPlayerProfile(bool newJoiner) {
     for (int view = 0; view < kNetPuppetViews; ++view)
         profile.contentIds[static_cast<std::size_t>(view)] = Players().PuppetId(0, view);
     NSHSendPlayerProfileMessage(gNetGame, profile);
+    // A joiner's own row keeps its puppet through the host's lists: it follows the persona here,
+    // so this machine's table reads as the host's does.
+    if (const int own = FindNetPlayerById(myId_); own >= 0 && !IsNetworkHost())
+        SetNetPlayerPuppet(own, PersonaPuppet());
 }
 
 void TfrmNetCommon::SendPlayerReady() {

@@ -389,7 +389,6 @@ void TfrmNetCommon::HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& not
     if (GetNetPlayerSkill(row) == 0) Players().ReleaseFaceSlot(notice.id);
     RemoveNetPlayerById(notice.id);
     if (gNetViaLobby != 0) lobby_.SetGameJoinable(true);
-    ui_.NetPlayerLeft(row);
     if (gGamePhase == kPhaseNetPreGame) {
         ShowNamed(LocalReady() ? net_texts::kLeftWaitJoin : net_texts::kLeftClick, tableName);
     } else {
@@ -400,6 +399,8 @@ void TfrmNetCommon::HandleHumanPlayerDroppedMessage(const HumanPlayerNotice& not
     }
     ResetZKPuppetFlags();
     RefreshSeatPuppets();
+    // The Puppets dialog reads the seats' puppets: it is told once they are in place.
+    ui_.NetPlayerLeft(row);
 }
 
 void TfrmNetCommon::HandlePlayerRemoveMessage(NSpPlayerID id) {
@@ -440,6 +441,10 @@ void TfrmNetCommon::HandlePlayerRemoveMessage(NSpPlayerID id) {
     }
     ShowNamed(format, name);
     RefreshSeatPuppets();
+    // A guest's Puppets dialog shows the seating without the removed player. On the host the
+    // removal comes from its own command (the Puppets dialog's OK among them), never while the
+    // dialog waits for the table.
+    if (!IsNetworkHost()) ui_.NetPlayerLeft(row);
 }
 
 void TfrmNetCommon::HandleComputerPlayerJoinedMessage(const PlayerAddComputerBody& body) {
@@ -457,6 +462,8 @@ void TfrmNetCommon::HandleComputerPlayerJoinedMessage(const PlayerAddComputerBod
                   GetNetPlayerName(row));
     }
     RefreshSeatPuppets();
+    // A guest's Puppets dialog follows the host's seating (the host's cannot be open here).
+    if (!IsNetworkHost()) ui_.NetSeatingChanged();
     // Its readiness counts after a short pause, which holds the pump (nothing waits meanwhile).
     pendingReady_.push_back({body.pseudoId, TickCount() + kComputerJoinPause});
 }
@@ -557,8 +564,8 @@ void TfrmNetCommon::HandlePlayerListMessage(const ReceivedPlayerList& list) {
         default:
             break;
     }
-    ui_.NetSeatingChanged();
     RefreshSeatPuppets();
+    ui_.NetSeatingChanged();
 }
 
 void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& received) {
@@ -580,7 +587,6 @@ void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& rece
         SetNetPlayerGender(row, plugIns_.GenderFromNameTable(puppet));
         for (int view = 0; view < kNetPuppetViews; ++view) SetNetPlayerPuppetId(row, view, 0);
     }
-    ui_.NetPlayerInfoChanged(row);
     if (profile.newJoiner == 1) {
         SendPlayerList(0);
         SendNewJoinerGameInfo(profile.playerId);
@@ -589,6 +595,7 @@ void TfrmNetCommon::HandlePlayerProfileMessage(const ReceivedPlayerProfile& rece
         SendPlayerList(3);
     }
     RefreshSeatPuppets();
+    ui_.NetPlayerInfoChanged(row);
 }
 
 // --- The seats -----------------------------------------------------------------------------------

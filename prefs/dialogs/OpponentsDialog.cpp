@@ -269,7 +269,11 @@ void TfrmOpponents::StyleChange(int i) { model_.StyleChange(i, StyleList(i).curr
 void TfrmOpponents::LocationChange() { model_.LocationChange(location_->currentIndex()); }
 
 void TfrmOpponents::OkButtonClick() {
-    if (!model_.CheckChoices(ports_, *messages_)) return;
+    if (!model_.CheckChoices(ports_, *messages_)) {
+        // The lists may have been rebuilt for a table that changed during the questions.
+        MirrorModel();
+        return;
+    }
     {
         // The hourglass while the seats change, gone however the change ends.
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -51,6 +51,7 @@ void SeatingModel::FormShow(const SeatingInput& input) {
     input_ = input;
     pending_.reset();
     listOpen_ = false;
+    held_ = false;
     BuildLocationList();
     switch (input_.form) {
         case SeatingForm::Solo:
@@ -399,8 +400,12 @@ bool SeatingModel::Validate(DialogMessages& messages) {
 
 bool SeatingModel::CheckChoices(const SeatingPorts& ports, DialogMessages& messages) {
     if (input_.form != SeatingForm::Host) return true;
+    HoldRebuilds(true);
     ReadChoices(ports);
-    return Validate(messages);
+    const bool valid = Validate(messages);
+    const bool tableChanged = pending_.has_value();
+    HoldRebuilds(false);
+    return valid && !tableChanged;
 }
 
 bool SeatingModel::OkButtonClick(const SeatingPorts& ports, DialogMessages& messages) {
@@ -463,16 +468,24 @@ void SeatingModel::CommitHostSeating(const SeatingPorts& ports) {
 
 void SeatingModel::SetListOpen(bool open) {
     listOpen_ = open;
-    if (!open && pending_) {
-        PendingRebuild request = std::move(*pending_);
-        pending_.reset();
-        Rebuild(std::move(request));
-    }
+    RunPendingRebuild();
+}
+
+void SeatingModel::HoldRebuilds(bool hold) {
+    held_ = hold;
+    RunPendingRebuild();
+}
+
+void SeatingModel::RunPendingRebuild() {
+    if (listOpen_ || held_ || !pending_) return;
+    PendingRebuild request = std::move(*pending_);
+    pending_.reset();
+    Rebuild(std::move(request));
 }
 
 void SeatingModel::RequestRebuild(const SeatingInput& input, std::optional<int> joinedIndex) {
     PendingRebuild request{input, joinedIndex};
-    if (listOpen_) {
+    if (listOpen_ || held_) {
         // A newer table replaces the one waiting; a newcomer still waiting stays chosen.
         if (pending_ && !request.joinedIndex) request.joinedIndex = pending_->joinedIndex;
         pending_ = std::move(request);

@@ -174,7 +174,9 @@ class SeatingModel {
     // returned only when it may close), then applied.
     bool OkButtonClick(const SeatingPorts& ports, DialogMessages& messages);
     // OK in two halves: the host's choices read and checked (false: the dialog stays open), then
-    // applied.
+    // applied. The questions' boxes let the network game go on: when the table changes meanwhile
+    // the choices were made on a seating that is gone, so the lists show the new one and OK is
+    // false (the host looks again and presses OK once more).
     bool CheckChoices(const SeatingPorts& ports, DialogMessages& messages);
     void Apply(const SeatingPorts& ports);
 
@@ -216,6 +218,10 @@ class SeatingModel {
     void CommitHostSeating(const SeatingPorts& ports);
     void Rebuild(PendingRebuild request);
     void RequestRebuild(const SeatingInput& input, std::optional<int> joinedIndex);
+    // While OK checks the choices the lists stay as they are; a rebuild asked for meanwhile runs
+    // when the hold ends.
+    void HoldRebuilds(bool hold);
+    void RunPendingRebuild();
 
     SeatingInput input_;
     SkillStyleTarget target_;
@@ -228,6 +234,7 @@ class SeatingModel {
     std::array<int, 3> previousEntry_{-1, -1, -1};
     int firstComputerEntry_ = 0;
     bool listOpen_ = false;
+    bool held_ = false;
     std::optional<PendingRebuild> pending_;
 };
 

@@ -34,6 +34,11 @@ class PeerUi final : public NullNetGameUi {
         std::fflush(stdout);
     }
     const std::vector<std::string>& ChatLines() const { return chat_; }
+    // A profile came to the host, or the host's table to a joiner: counted, so that a machine can
+    // wait for what it told the host to come back.
+    void NetPlayerInfoChanged(int) override { ++tableNotices_; }
+    void NetSeatingChanged() override { ++tableNotices_; }
+    int TableNotices() const { return tableNotices_; }
 
     // Runs as a box opens, while what the box tells of has not yet changed anything.
     std::function<void()> beforeBox;
@@ -44,6 +49,7 @@ class PeerUi final : public NullNetGameUi {
   private:
     std::vector<std::string> boxes_;
     std::vector<std::string> chat_;
+    int tableNotices_ = 0;
 };
 
 }  // namespace pallow::peer

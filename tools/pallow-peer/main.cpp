@@ -70,9 +70,18 @@ void RequestStop(int) { gStopRequested = 1; }
 // What a machine does once the table is full, in order (the host's seats filled, or a joiner
 // seated at a full table); readiness waits for them.
 struct Action {
-    enum Kind { kLeave, kRestart, kRemove, kAddComputer, kChat, kClearPicture, kPicture } kind;
+    enum Kind {
+        kLeave,
+        kRestart,
+        kRemove,
+        kAddComputer,
+        kChat,
+        kClearPicture,
+        kPicture,
+        kPersona
+    } kind;
     int row = 0;       // kRemove
-    std::string text;  // kChat: the line (UTF-8); kPicture: the picture file
+    std::string text;  // kChat: the line (UTF-8); kPicture: the picture file; kPersona: the puppet
 };
 
 struct Options {
@@ -128,7 +137,8 @@ void Usage() {
         "  [--faces-out DIR] [--change-rules HAND:NAME=VALUE,...] [--freeze-at HAND]\n"
         "  [--refill] [--hostile] [--chat-flood N]\n"
         "ACTION: leave, restart, remove:ROW, add-computer, chat:TEXT, clear-picture,\n"
-        "  picture:FILE (once the table is full; a chat line goes up to the next comma)\n"
+        "  picture:FILE, persona:FILE (once the table is full; a chat line goes up to the\n"
+        "  next comma)\n"
         "--change-rules: the host's new rules (names of the rules options without --), given\n"
         "  while that hand of the first game is played; --games G plays G whole games\n",
         sim::kRulesOptionsUsage);
@@ -163,6 +173,8 @@ std::vector<Action> ParseActions(const char* text) {
             actions.push_back({Action::kClearPicture, 0, {}});
         } else if (item.rfind("picture:", 0) == 0) {
             actions.push_back({Action::kPicture, 0, item.substr(8)});
+        } else if (item.rfind("persona:", 0) == 0) {
+            actions.push_back({Action::kPersona, 0, item.substr(8)});
         } else if (item.rfind("remove:", 0) == 0) {
             actions.push_back(
                 {Action::kRemove, static_cast<int>(Number("remove", item.c_str() + 7, 1, 3)), {}});
@@ -677,6 +689,8 @@ class Peer {
         }
         if (frozen_) return std::nullopt;
         if (host && o_.refill && playBegun_ && gGamePhase == kPhaseNetPreGame) Refill();
+        // A new persona is in the host's table, and back here, before the player is ready.
+        if (personaNotices_ && ui_.TableNotices() == *personaNotices_) return std::nullopt;
         if (gGamePhase == kPhaseNetPreGame && here && GetNetPlayerReady(gLocalNetPlayer) == 0)
             ClickReady();
         if (o_.untilSeated) {
@@ -813,8 +827,23 @@ class Peer {
                     if (mumkins_.SetPictureFromFile(action.text) != 0)
                         Fail("cannot take the picture " + action.text);
                     break;
+                case Action::kPersona:
+                    ChangePersona(action.text);
+                    break;
             }
         }
+    }
+
+    // As the puppet menu's My Puppet does: the new persona, told to the host.
+    void ChangePersona(const std::string& file) {
+        std::string persona = file;
+        if (!players_.ValidatePlugInPath(persona, nullptr, true) ||
+            !SameTextIgnoringCase(persona, file))
+            Fail("the puppet " + file + " is not installed");
+        SetPersonaPuppet(persona);
+        personaNotices_ = ui_.TableNotices();
+        net_.SendPlayerProfile(false);
+        mumkins_.PersonaChanged();
     }
 
     int Finish(int code, const std::string& reason = {}) {
@@ -837,6 +866,8 @@ class Peer {
             const bool computer = GetNetPlayerSkill(row) != 0;
             players += "{\"id\":" + std::to_string(GetNetPlayerId(row)) +
                        ",\"name\":" + JsonText(Windows1252ToUtf8(GetNetPlayerName(row))) +
+                       ",\"initials\":" + JsonText(Windows1252ToUtf8(GetNetPlayerInitials(row))) +
+                       ",\"puppet\":" + JsonText(plugIns_.PuppetName(GetNetPlayerPuppet(row))) +
                        ",\"kind\":" + (computer ? "\"computer\"" : "\"human\"") +
                        ",\"skill\":" + std::to_string(GetNetPlayerSkill(row)) + "}";
             const int seat = NetPlayerIndexToSeat(row);
@@ -911,6 +942,7 @@ class Peer {
     bool actionsDone_ = false;
     bool seated_ = false;
     bool left_ = false;
+    std::optional<int> personaNotices_;  // the table notices before the persona changed
     long hands_ = 0;
     // The games of this run: numbered from their first deal; the hands scored in the current one.
     long gameNumber_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DialogTestSupport.h"
@@ -436,6 +438,42 @@ TEST_F(SeatingModelTest, ARebuildKeepsTheChoicesByIdAndFile) {
     EXPECT_EQ(
         model.Controls(1).entries[static_cast<std::size_t>(model.Controls(1).selected)].playerId,
         11);
+}
+
+// The network game goes on while OK's question is up: a player who leaves meanwhile leaves the
+// choices behind, so nothing is committed and the lists show the seating as it now is.
+TEST_F(SeatingModelTest, ATableThatChangesDuringTheQuestionsIsShownNotCommitted) {
+    class LeaveWhileAsked final : public DialogMessages {
+      public:
+        explicit LeaveWhileAsked(std::function<void()> leave) : leave_(std::move(leave)) {}
+        void Inform(const std::string&) override {}
+        bool Confirm(const std::string&) override {
+            ++asked;
+            if (leave_) std::exchange(leave_, nullptr)();
+            return true;
+        }
+        int asked = 0;
+
+      private:
+        std::function<void()> leave_;
+    };
+    gGamePhase = kPhaseNetPreGame;
+    const NetPlayerInfo ann = Human(7, "Ann", "plaJuno_Bell.dll");
+    const NetPlayerInfo bo = Human(9, "Bo", "plaJuno_Bell.dll");
+    model.FormShow(Host({ann, bo}, {}));
+    model.NameChange(1, 5, greetings);  // Across: Farmer Bert, so Bo is asked about
+    LeaveWhileAsked asking([&] { model.NetPlayerLeft(Host({bo}, {})); });
+    EXPECT_FALSE(model.OkButtonClick(ports, asking));
+    EXPECT_EQ(asking.asked, 1);
+    EXPECT_TRUE(log.empty());  // nothing removed, announced or installed
+    // Ann has gone from every list; Farmer Bert is still chosen, by his file.
+    EXPECT_EQ(Texts(model.Controls(0)),
+              (std::vector<std::string>{"None", "---", "Bo", "---", "Farmer Bert", "Granny Mabel",
+                                        "Juno Bell"}));
+    EXPECT_EQ(model.Controls(0).selected, 0);
+    EXPECT_EQ(model.Controls(1).entries[static_cast<std::size_t>(model.Controls(1).selected)].file,
+              "plaFarmer_Bert.dll");
+    EXPECT_FALSE(model.RebuildPending());
 }
 
 TEST_F(SeatingModelTest, AGuestSeesTheHostsSeatingUnchangeable) {
