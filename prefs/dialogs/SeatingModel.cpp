@@ -227,6 +227,8 @@ void SeatingModel::ShowGuest() {
             ShowSkillStyle(i, occupant.info.skill, occupant.info.style);
         else
             seat.lists = SkillStyleLists::Human;
+        // Shown again for every list the host sends: never changeable.
+        seat.namesEnabled = false;
         seat.skillStyleEnabled = false;
     }
 }

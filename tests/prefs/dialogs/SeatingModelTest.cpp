@@ -501,6 +501,10 @@ TEST_F(SeatingModelTest, AGuestSeesTheHostsSeatingUnchangeable) {
     input.seats[2] = input.seats[1];
     model.NetSeatingChanged(input);
     EXPECT_EQ(Texts(model.Controls(2)), std::vector<std::string>{"Computer"});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(model.Controls(i).namesEnabled);
+        EXPECT_FALSE(model.Controls(i).skillStyleEnabled);
+    }
 }
 
 }  // namespace
