@@ -75,6 +75,13 @@ bool LobbyProfileMailbox::OfferGuest(const GuestProfileBody& body) {
     return true;
 }
 
+bool LobbyProfileMailbox::Expire() {
+    std::lock_guard lock(mutex_);
+    if (arrived_) return false;
+    arrived_ = true;
+    return true;
+}
+
 bool LobbyProfileMailbox::Arrived() const {
     std::lock_guard lock(mutex_);
     return arrived_;

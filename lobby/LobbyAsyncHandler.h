@@ -53,6 +53,9 @@ class LobbyProfileMailbox {
     void Request(NSpPlayerID player);
     bool OfferMember(const MemberProfileBody& body);
     bool OfferGuest(const GuestProfileBody& body);
+    // No reply came in time: a reply still on its way is then ignored. False when one has
+    // arrived after all.
+    bool Expire();
     bool Arrived() const;
     NSpPlayerID Requested() const;
     LobbyProfileRecord Record() const;

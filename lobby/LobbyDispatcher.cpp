@@ -139,9 +139,26 @@ void TfrmQuenbrook::Dispatch(const ReceivedLobbyMessage& message, PumpStop& pump
             break;
         case kIconListMessage:
             async.serverTables.store(1, std::memory_order_release);
+            HandleIconList(*BodyAs<IconListBody>(message));
+            break;
+        case kIconDataMessage:
+            StoreIcon(*BodyAs<IconDataBody>(message));
+            break;
+        case kBannerInfoMessage:
+            HandleBannerInfo(*BodyAs<BannerInfoBody>(message));
+            break;
+        case kBannerDataMessage:
+            StoreBanner(*BodyAs<BannerDataBody>(message));
             break;
         case kGameNameListMessage:
             HandleGameNameList(*BodyAs<GameNameListBody>(message));
+            break;
+        case kRoomChatMessage:
+        case kPrivateChatMessage:
+            HandleChatMessage(message.code, message.from, *BodyAs<std::string>(message));
+            break;
+        case kPageMessage:
+            HandlePage(message.from);
             break;
         case kHostedGameMessage:
             // The sender table let only the host the record names through; it must be in the room.

@@ -3,8 +3,17 @@
 #include <algorithm>
 
 #include "lobby/wire/LobbyMessageLayout.h"
+#include "lobby/wire/LobbyText.h"
 
 namespace pallow {
+
+std::string LobbyPlayerMacName(const NSpPlayerInfo& info) {
+    return std::string(FirstField(PStrText(info.name), kMaxLogonTextLength));
+}
+
+std::string LobbyPlayerName(const NSpPlayerInfo& info) {
+    return MacRomanToWindowsText(LobbyPlayerMacName(info));
+}
 
 std::string RankText(const LobbyPlayerRow& row) {
     if (row.unranked) return "--";

@@ -34,6 +34,10 @@ struct LobbyPlayerRecord {
 };
 using LobbyPlayerRow = LobbyPlayerRecord;
 
+// A player's name as NetSprocket keeps it (Mac Roman, at most 31 characters), and in Windows-1252.
+std::string LobbyPlayerMacName(const NSpPlayerInfo& info);
+std::string LobbyPlayerName(const NSpPlayerInfo& info);
+
 // "--" for a guest, the rank ("NR" for 0) once known, else "?".
 std::string RankText(const LobbyPlayerRow& row);
 

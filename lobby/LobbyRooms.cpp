@@ -15,10 +15,6 @@ namespace {
 // A room of more than this many players shows no join or leave notices.
 constexpr int kCrowdedRoomPlayers = 25;
 
-std::string PlayerName(const NSpPlayerInfo& info) {
-    return MacRomanToWindowsText(FirstField(PStrText(info.name), kMaxLogonTextLength));
-}
-
 }  // namespace
 
 NSpPlayerID TfrmQuenbrook::MyId() {
@@ -156,7 +152,7 @@ void TfrmQuenbrook::HandlePlayerAddedToGroup(NSpGroupID group, NSpPlayerID playe
         if (hostedGame != nullptr && !ownHostedGame.gameName.empty()) SendHostedGameMessage(player);
         NSpPlayerInfoPtr info;
         if (net.NSpPlayer_GetInfo(lobbyGame, player, info) == 0 && info) {
-            const std::string name = PlayerName(*info);
+            const std::string name = LobbyPlayerName(*info);
             net.NSpPlayer_ReleaseInfo(lobbyGame, info);
             AddChatText(EnteredRoomText(name), true);
         }
@@ -187,7 +183,7 @@ void TfrmQuenbrook::ListPlayer(NSpPlayerID player, bool isMe) {
     NSpPlayerInfoPtr info;
     if (net.NSpPlayer_GetInfo(lobbyGame, player, info) != 0 || !info) return;
     LobbyPlayerRow row;
-    row.name = PlayerName(*info);
+    row.name = LobbyPlayerName(*info);
     row.unranked = info->type != kPremierMemberPlayerType;
     net.NSpPlayer_ReleaseInfo(lobbyGame, info);
     row.playerId = player;

@@ -29,30 +29,33 @@ std::string BadRedirectText(std::string_view reason) {
     return text;
 }
 
-namespace {
-
-std::string Wrapped(std::string_view before, std::string_view text, std::string_view after) {
+std::string WrappedText(std::string_view before, std::string_view text, std::string_view after) {
     std::string line(before);
     line += text;
     line += after;
     return line;
 }
 
-}  // namespace
-
 std::string EnteredRoomText(std::string_view name) {
-    return Wrapped("*** ", name, " has entered the room. ***");
+    return WrappedText("*** ", name, " has entered the room. ***");
 }
 std::string LeftRoomText(std::string_view name) {
-    return Wrapped("*** ", name, " has left the room. ***");
+    return WrappedText("*** ", name, " has left the room. ***");
 }
 std::string DisconnectedText(std::string_view name) {
-    return Wrapped("*** ", name, " has disconnected. ***");
+    return WrappedText("*** ", name, " has disconnected. ***");
 }
-std::string BroadcastText(std::string_view text) { return Wrapped("**** ", text, " ****"); }
+std::string BroadcastText(std::string_view text) { return WrappedText("**** ", text, " ****"); }
+
+std::string OpeningFileErrorText(std::string_view path) {
+    return WrappedText("An error occurred opening the file ", path, "");
+}
+std::string PictureWriteErrorText(int id) {
+    return "Error writing game server icon: " + std::to_string(id);
+}
 
 std::string SignOnHelpText(std::string_view supportAddress) {
-    return Wrapped(
+    return WrappedText(
         "This screen allows you to connect to the VordaWorld community either as a guest, or as "
         "a Premier Member.  For assistance, please visit \"",
         supportAddress, "\"");

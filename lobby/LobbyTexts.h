@@ -41,10 +41,18 @@ inline constexpr std::string_view kFullRoomText =
     "Sorry, that room is full right now.  Try back later.";
 inline constexpr std::string_view kNeverShouldHappenText =
     "Something that never should happen, happened.  Please inform Quenbrook about this message.";
+// before + text + after: a name or a received text is put into a line as text, never read as a
+// format.
+std::string WrappedText(std::string_view before, std::string_view text, std::string_view after);
 std::string EnteredRoomText(std::string_view name);   // "*** %s has entered the room. ***"
 std::string LeftRoomText(std::string_view name);      // "*** %s has left the room. ***"
 std::string DisconnectedText(std::string_view name);  // "*** %s has disconnected. ***"
 std::string BroadcastText(std::string_view text);     // "**** %s ****"
+
+// The icons and banners.
+std::string OpeningFileErrorText(std::string_view path);  // "An error occurred opening the file %s"
+std::string PictureWriteErrorText(int id);                // "Error writing game server icon: %d"
+inline constexpr std::string_view kCouldNotAccessUrlText = "Sorry, couldn't access URL.";
 
 // The sign-on dialog and the new password.
 inline constexpr std::string_view kSupplyUserNameText = "Please supply a user name.";

@@ -124,6 +124,7 @@ void TfrmQuenbrook::ResetConnectionState() {
     signOnComplete = 0;
     async.waitingForRoom.store(1, std::memory_order_release);
     async.serverTables.store(0, std::memory_order_release);
+    pictures.ForgetRequests();
 }
 
 bool TfrmQuenbrook::JoinOne(std::string_view address,
@@ -253,6 +254,7 @@ void TfrmQuenbrook::LobbyIdle() {
     }
     if (async.alternateServer.exchange(0, std::memory_order_acq_rel) != 0)
         ShowServerMessage(kAlternateServerText);
+    WatchProfileRequest();
     // The profile window is a box of its own: it waits for the open one.
     if (!boxOpen_ && async.profileWindowRequested.exchange(0, std::memory_order_acq_rel) != 0)
         ui.OpenProfileWindow(async.profile.Record());
@@ -343,6 +345,8 @@ void TfrmQuenbrook::PlayLobbySound(int soundId) {
 }
 
 int TfrmQuenbrook::OpenDocument(std::string_view address) {
+    // Addresses come from the server and other players: only web pages and mail open.
+    if (!IsWebAddress(address)) return 1;
     ui.OpenDocument(address);
     return 0;
 }

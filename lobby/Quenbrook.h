@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "lobby/LobbyAsyncHandler.h"
+#include "lobby/LobbyChatRules.h"
 #include "lobby/LobbyClock.h"
 #include "lobby/LobbyLists.h"
 #include "lobby/LobbyRoomSet.h"
@@ -31,6 +32,7 @@
 #include "lobby/LobbySettings.h"
 #include "lobby/LobbyTables.h"
 #include "lobby/LobbyUi.h"
+#include "lobby/OnlineCache.h"
 #include "lobby/wire/LobbyMessages.h"
 #include "platform/NetSprocket.h"
 
@@ -106,6 +108,7 @@ class TfrmQuenbrook {
     // Shows the error's text; 1 when the lobby connection must end.
     int ReportNetSprocketError(OSStatus code);
     void PlayLobbySound(int soundId);
+    // Opens an http, https or mailto address; 1 (nothing opened) for any other.
     int OpenDocument(std::string_view address);
     // Sends one lobby message; without a game, or when the send fails, a plain box says so.
     OSStatus SendNetMessage(NSpGameReference game, std::span<const std::uint8_t> message,
@@ -149,6 +152,67 @@ class TfrmQuenbrook {
     // The colour of a player's name: captain, admiral, busy.
     ColorRef PlayerColour(const LobbyPlayerRow& row);
     bool IsMember() const { return settings.playerType == kPremierMemberPlayerType; }
+
+    // --- Chat, muting and paging ---
+
+    // The chat line as typed (Windows-1252): a command, or a line for the room.
+    void HandleChatLine(std::string_view line);
+    // Sends a text (Windows-1252, through the profanity filter) with a lobby game and a current
+    // room only; a room line goes to the current room, with its own copy back to the sender, and
+    // is refused while chat is blocked. 1 when nothing was sent.
+    OSStatus SendTextMessage(std::string_view text, std::int32_t code, NSpPlayerID destination);
+    // The player whose name (and a blank) begins the argument; 0 with its text in the memo.
+    NSpPlayerID FindPlayerByName(std::string_view argument, std::size_t& length, bool withBlank);
+    bool IsMuted(NSpPlayerID player) const { return mutes.IsMuted(player); }
+    // False when the mute list is full.
+    bool SetMuted(NSpPlayerID player, bool muted) { return mutes.SetMuted(player, muted); }
+    // Whether a room line now is refused (this attempt counts).
+    bool IsFlooding();
+    void SendPageMessage(NSpPlayerID player);
+    void HandlePage(NSpPlayerID sender);
+    // A room or private line (unless its sender is muted) in the memo with its sound.
+    void HandleChatMessage(std::int32_t code, NSpPlayerID from, const std::string& macText);
+    // A player's name as the lobby game knows it (Windows-1252); none when it cannot be read.
+    std::optional<std::string> PlayerNameOf(NSpPlayerID player);
+
+    // --- Icons and banners ---
+
+    // A picture file (".jpg", ".jpeg" or ".bmp" in any case) within the limits; none for a missing
+    // file or another name, and for one that cannot be read, which a box names.
+    std::optional<DibImage> LoadImageFile(const std::string& path,
+                                          const OnlinePictureLimits& limits);
+    bool LoadIcon(int iconId);
+    // The picture of the first application whose icon it is.
+    void SetIconImage(int iconId, DibImage picture);
+    bool IsListedIcon(int iconId) const;
+    bool LoadBanner(int bannerId);
+    void SendIconRequestMessage(int iconId);
+    void SendBannerRequestMessage(int bannerId);
+    void HandleIconList(const IconListBody& icons);
+    // The picture of an answer that was asked for, decoded within the limits and written to
+    // the path; none when refused (counted) or not written (a box says so).
+    std::optional<DibImage> TakePicture(bool asked, const std::optional<std::string>& path,
+                                        std::span<const std::uint8_t> jpeg,
+                                        const OnlinePictureLimits& limits, int id);
+    void StoreIcon(const IconDataBody& icon);
+    void HandleBannerInfo(const BannerInfoBody& banner);
+    void StoreBanner(const BannerDataBody& banner);
+    // The banner's link becomes this and the banner shows once its wait is over.
+    void ShowBannerLater(std::string_view link);
+    // Whether a click on the banner would open its link (the hand cursor shows then).
+    bool BannerHasLink() const;
+    void BannerClick();
+
+    // --- Profiles ---
+
+    // The player list's double-click with the players selected: the profile of exactly one is
+    // asked for, and its window opens when the reply comes.
+    void RequestProfile(std::span<const NSpPlayerID> selected);
+    // From the idle step: a reply that has not come after its wait is given up.
+    void WatchProfileRequest();
+    // A moderation action (ProfileForm.h) on the player of that name (Windows-1252).
+    OSStatus SendModerationMessage(std::string_view targetName, int action);
+    NSpPlayerID MyId();
 
     // The boxes: one open, the others' texts waiting.
     void ShowServerMessage(std::string_view text);
@@ -261,6 +325,17 @@ class TfrmQuenbrook {
     LobbyGameNameTable gameNames;
     PendingRankQueue pendingRanks;
 
+    // The profile asked for and not yet come, and when it was asked for.
+    bool profileWaiting = false;
+    std::uint32_t profileRequestTime = 0;
+
+    // The icons and banners.
+    OnlineCache pictures;
+
+    // Chat.
+    LobbyMuteList mutes;
+    LobbyFloodGuard flood;
+
     // Received messages refused by the sender table or their form.
     LobbyRefusalCounts refusals;
     std::uint64_t droppedBoxes = 0;
@@ -280,7 +355,6 @@ class TfrmQuenbrook {
     std::chrono::steady_clock::time_point ConnectNow() const;
     void ResetConnectionState();
     void ReturnToOldRoom();
-    NSpPlayerID MyId();
 
     LobbyAsyncInstallation installation_;
     bool online_ = false;
