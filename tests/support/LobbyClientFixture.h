@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "lobby/Quenbrook.h"
 #include "support/LobbyServerProcess.h"
@@ -27,6 +28,9 @@ class LobbyClientFixture : public ::testing::Test {
         std::string pattern = (fs::temp_directory_path() / "pallow-lobby-e2e-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder_ = pattern;
+        // The icons and banners go to a cache of the test's own.
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache_ = old;
+        ::setenv("XDG_CACHE_HOME", (folder_ + "/cache").c_str(), 1);
         registryFile_ = folder_ + "/registry";
         store_ = std::make_unique<RegistryStore>(registryFile_);
         WriteAccounts();
@@ -40,6 +44,11 @@ class LobbyClientFixture : public ::testing::Test {
         servers_.clear();
         store_.reset();
         fs::remove_all(folder_);
+        if (oldCache_) {
+            ::setenv("XDG_CACHE_HOME", oldCache_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_CACHE_HOME");
+        }
     }
 
     // Members Bob (member) and Cap (captain); Mallory is banned.
@@ -112,8 +121,11 @@ class LobbyClientFixture : public ::testing::Test {
     void IdleFor(std::chrono::milliseconds span) {
         IdleUntil([] { return false; }, span);
     }
+    // The sign-on is complete and the icons it asked for have come.
     bool SignOnCompletes() {
-        return IdleUntil([this] { return client_->signOnsCompleted > 0; });
+        return IdleUntil([this] {
+            return client_->signOnsCompleted > 0 && client_->pictures.PendingIconRequests() == 0;
+        });
     }
     bool SignedOnAs(std::string_view name, std::string_view password,
                     NSpPlayerType type = kPremierMemberPlayerType) {
@@ -129,6 +141,7 @@ class LobbyClientFixture : public ::testing::Test {
     }
 
     std::string folder_;
+    std::optional<std::string> oldCache_;
     std::string registryFile_;
     std::unique_ptr<RegistryStore> store_;
     std::unique_ptr<NetSprocket> net_;

@@ -66,13 +66,6 @@ SocketAddressBytes SocketAddressOf(const std::string& address, std::uint16_t por
     return bytes;
 }
 
-void SetLength(std::vector<std::uint8_t>& message, std::size_t length) {
-    message.resize(length);
-    NSpMessageHeader header = LoadMessageHeader(message);
-    header.messageLen = static_cast<std::uint32_t>(length);
-    StoreMessageHeader(header, message);
-}
-
 void PutU32At(std::vector<std::uint8_t>& message, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) message[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
@@ -169,6 +162,7 @@ bool LobbyServer::Start(std::string& error) {
         error = "the certificate and key cannot be used together";
         return false;
     }
+    if (!MakeOwnPictures(error)) return false;
     net_->NSpInstallJoinRequestHandler(JoinRequestProc, this);
     net_->InstallGroupRequestPolicy(GroupPolicyProc, this);
     NSpProtocolReference protocol = NSpProtocol_CreateIP(options_.port, 0, 0);
@@ -397,9 +391,12 @@ void LobbyServer::HandleMessage(NSpMessage& message) {
     if (refused) line["refused"] = true;
     log_.Write(line);
     if (refused) return;
+    const auto it = clients_.find(from);
+    if (it == clients_.end()) return;
     if (code == kNewPasswordMessage) {
-        if (const auto it = clients_.find(from); it != clients_.end())
-            ChangePassword(it->second, message);
+        ChangePassword(it->second, message);
+    } else {
+        ServeRequest(it->second, message);
     }
 }
 
@@ -481,7 +478,15 @@ void LobbyServer::RunSignOnScript(const Client& client) {
     for (std::int32_t code : kScriptSteps) {
         const StepControl step = steps_.contains(code) ? steps_[code] : StepControl{};
         if (step.mode == StepMode::Omit) continue;
-        if (code == kBannerInfoMessage && step.mode != StepMode::Corrupt) continue;  // no banners
+        if (code == kBannerInfoMessage && step.mode != StepMode::Corrupt) {
+            at += step.delay;
+            for (const auto& [bannerId, banner] : banners_) {
+                due_.emplace(at, [this, id, message = BannerInfoMessage(id, bannerId, banner)] {
+                    if (clients_.contains(id)) SendTo(message);
+                });
+            }
+            continue;
+        }
         if (code == kBackupServerListMessage && options_.backups.empty() &&
             step.mode != StepMode::Corrupt) {
             continue;  // an empty list would wipe the client's backups
@@ -511,7 +516,7 @@ std::vector<std::uint8_t> LobbyServer::ScriptMessage(std::int32_t code, const Cl
             body.points = client.logon.points;
             body.premierRoomMask = premierRoomMask_.load();
             message = BuildSignOnAcceptedMessage(id, body);
-            if (corrupt) SetLength(message, message.size() - 1);
+            if (corrupt) SetMessageLength(message, message.size() - 1);
             break;
         }
         case kApplicationListMessage: {
@@ -525,11 +530,12 @@ std::vector<std::uint8_t> LobbyServer::ScriptMessage(std::int32_t code, const Cl
         case kIconListMessage: {
             IconListBody icons;
             for (std::size_t k = 0; k < ServerApplications().size(); ++k)
-                icons.push_back({static_cast<std::int16_t>(k), ServerApplications()[k], 1});
+                icons.push_back({static_cast<std::int16_t>(k), ServerApplications()[k],
+                                 k < icons_.size() ? icons_[k].version : 1});
             message = BuildIconListMessage(id, icons);
             if (corrupt) {
                 PutU32At(message, kNSpMessageHeaderSize, 3);  // three icons, none of them there
-                SetLength(message, lobby::kIconListLengthBase);
+                SetMessageLength(message, lobby::kIconListLengthBase);
             }
             break;
         }
@@ -538,7 +544,8 @@ std::vector<std::uint8_t> LobbyServer::ScriptMessage(std::int32_t code, const Cl
             body.names = {"Pallow"};
             body.places = {1};
             message = BuildGameNameListMessage(id, body);
-            if (corrupt) SetLength(message, message.size() - 5);  // the name's NUL and its place
+            if (corrupt)
+                SetMessageLength(message, message.size() - 5);  // the name's NUL and its place
             break;
         }
         case kBannerInfoMessage: {
@@ -648,6 +655,8 @@ void LobbyServer::Control(const std::string& text) {
 bool LobbyServer::ControlCommand(const QJsonObject& command, QJsonObject& answer) {
     const std::string cmd = Str(command.value("cmd"));
     if (cmd.rfind("bot", 0) == 0) return BotCommand(command, answer);
+    if (cmd == "icon" || cmd == "banner") return PictureCommand(command, answer);
+    if (cmd == "profile") return ProfileCommand(command, answer);
     if (cmd == "quit") {
         running_ = false;
         return true;

@@ -56,6 +56,15 @@ struct ServerOptions {
     std::optional<std::chrono::milliseconds> refusalDelay;
     // Rooms filled with guest bots at the start: room index and how many.
     std::vector<std::pair<int, int>> seedRooms;
+    // A JPEG served as every application's icon instead of the server's own.
+    std::string iconFile;
+    // Banners announced at each sign-on: id (32000..32010), JPEG file and link.
+    struct BannerOption {
+        std::int16_t id = kFirstBannerId;
+        std::string file;
+        std::string link;
+    };
+    std::vector<BannerOption> banners;
 };
 
 // The command line; false with the reason (or the usage) in error. `hashPassword` asks for a hash
@@ -63,6 +72,18 @@ struct ServerOptions {
 bool ParseServerOptions(int argc, char** argv, ServerOptions& options, bool& hashPassword,
                         std::string& error);
 std::string ServerUsage();
+
+// The faults a served picture can play.
+enum class PictureFault : std::uint8_t {
+    None,
+    Truncated,  // the file cut in half
+    NotJpeg,    // bytes that are no picture
+    Huge,       // a JPEG far larger than any icon or banner
+    Empty,      // no bytes at all
+    Short,      // a message shorter than its fixed part
+    Oversize,   // the file padded beyond what a client takes
+    WrongId,    // the answer names a picture nobody asked for
+};
 
 class LobbyServer {
   public:
@@ -127,6 +148,15 @@ class LobbyServer {
         std::optional<HostedGameRecord> hosted;
     };
 
+    // A picture the server serves, and the fault it plays instead when told to.
+    struct ServedPicture {
+        std::uint32_t version = 1;
+        std::string link;  // banners only, as sent
+        std::vector<std::uint8_t> jpeg;
+        PictureFault fault = PictureFault::None;
+    };
+    enum class ProfileMode : std::uint8_t { Normal, Silent, WrongId, Duplicate, Late };
+
     void Serve();
     void HandleMessage(NSpMessage& message);
     void PlayerJoined(const NSpMessage& message);
@@ -142,6 +172,24 @@ class LobbyServer {
     void BotSend(const Bot& bot, std::span<const std::uint8_t> message);
     bool AddBot(Bot bot, QJsonObject& answer);
     void ChangePassword(const Client& client, const NSpMessage& message);
+    // What clients ask of the server itself (ServerRequests.cpp): profiles and their texts,
+    // moderation and the staff's texts, checked against the sender's account.
+    void ServeRequest(Client& client, const NSpMessage& message);
+    void AnswerProfileRequest(const Client& asker, NSpPlayerID target);
+    std::vector<std::uint8_t> ProfileReply(const Client& asker, const Client& target,
+                                           NSpPlayerID claimedId) const;
+    void StoreProfileText(const Client& client, std::int32_t code, const std::string& text);
+    void Moderate(const Client& by, std::int32_t code, const std::string& targetName);
+    void StaffText(const Client& by, std::int32_t code, const std::string& text);
+    // Pictures (ServerPictures.cpp).
+    bool MakeOwnPictures(std::string& error);
+    void AnswerIconRequest(const Client& client, std::int16_t iconId);
+    void AnswerBannerRequest(const Client& client, std::int16_t bannerId);
+    std::vector<std::uint8_t> BannerInfoMessage(NSpPlayerID to, std::int16_t id,
+                                                const ServedPicture& banner) const;
+    std::vector<std::uint8_t> FaultyPayload(const ServedPicture& picture, std::size_t limit) const;
+    bool PictureCommand(const QJsonObject& command, QJsonObject& answer);
+    bool ProfileCommand(const QJsonObject& command, QJsonObject& answer);
     void Control(const std::string& line);
     void Answer(QJsonObject answer);
     std::optional<NSpPlayerID> Recipient(const QJsonObject& command) const;
@@ -176,7 +224,19 @@ class LobbyServer {
     bool controlEnded_ = false;             // guarded by mutex_
     std::unique_ptr<NetSprocket> botNet_;
     std::vector<Bot> bots_;
+    // Profiles of bots that are members (no account holds them).
+    std::map<std::string, MemberProfile, std::less<>> botProfiles_;
+    // Application k's icon has id k.
+    std::vector<ServedPicture> icons_;
+    std::map<std::int16_t, ServedPicture> banners_;
+    ProfileMode profileMode_ = ProfileMode::Normal;
+    std::chrono::milliseconds profileDelay_{0};
 };
+
+// Whether a player of that role (none: a guest) may kick, ban, promote or demote a target of that
+// role: an admiral any member or guest but an admiral (promoting members and captains, demoting
+// captains), a captain only members and guests (kick and ban), nobody else anyone.
+bool MayModerate(std::optional<MemberRole> by, std::int32_t code, std::optional<MemberRole> target);
 
 // The application codes the server knows: application k owns group -10 - k.
 const std::vector<ApplicationCode>& ServerApplications();

@@ -24,6 +24,62 @@ bool SodiumReady() {
 
 std::string Text(const QJsonValue& value) { return value.toString().toStdString(); }
 
+constexpr std::size_t kMaxProfileText = 255;
+constexpr std::size_t kMaxStats = 16;
+
+// A profile text: its characters as bytes (Mac Roman as the program sends it).
+std::string Bytes(const QJsonValue& value) { return value.toString().toLatin1().toStdString(); }
+QString FromBytes(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool Figure(const QJsonObject& object, const char* key, std::int32_t& to) {
+    const double value = object.value(key).toDouble(0);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max())
+        return false;
+    to = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool ReadProfile(const QJsonObject& member, MemberProfile& profile) {
+    profile.email = Bytes(member.value("email"));
+    profile.web = Bytes(member.value("web"));
+    profile.notes = Bytes(member.value("notes"));
+    const QJsonArray stats = member.value("stats").toArray();
+    if (profile.email.size() > kMaxProfileText || profile.web.size() > kMaxProfileText ||
+        profile.notes.size() > kMaxProfileText ||
+        static_cast<std::size_t>(stats.size()) > kMaxStats)
+        return false;
+    for (const QJsonValue& entry : stats) {
+        const QJsonObject figures = entry.toObject();
+        GameStats game;
+        if (!Figure(figures, "rank", game.rank) || !Figure(figures, "points", game.points) ||
+            !Figure(figures, "wins", game.wins) || !Figure(figures, "losses", game.losses))
+            return false;
+        profile.stats.push_back(game);
+    }
+    return true;
+}
+
+QJsonObject ProfileJson(QJsonObject member, const MemberProfile& profile) {
+    if (!profile.email.empty()) member["email"] = FromBytes(profile.email);
+    if (!profile.web.empty()) member["web"] = FromBytes(profile.web);
+    if (!profile.notes.empty()) member["notes"] = FromBytes(profile.notes);
+    if (profile.stats.empty()) return member;
+    QJsonArray stats;
+    for (const GameStats& game : profile.stats) {
+        QJsonObject figures;
+        figures["rank"] = game.rank;
+        figures["points"] = game.points;
+        figures["wins"] = game.wins;
+        figures["losses"] = game.losses;
+        stats.append(figures);
+    }
+    member["stats"] = stats;
+    return member;
+}
+
 }  // namespace
 
 std::optional<MemberRole> RoleNamed(std::string_view name) {
@@ -95,6 +151,10 @@ bool ServerAccounts::Load(const std::string& path, std::string& error) {
         account.role = *role;
         account.rank = static_cast<std::int16_t>(rank);
         account.points = static_cast<std::int32_t>(points);
+        if (!ReadProfile(member, account.profile)) {
+            error = "the profile of " + account.name + " is too long or its figures out of range";
+            return false;
+        }
         loaded.Add(std::move(account));
     }
     for (const QJsonValue& ban : root.value("bans").toArray()) loaded.Ban(Text(ban));
@@ -127,6 +187,18 @@ bool ServerAccounts::SetPasswordHash(std::string_view name, std::string hash) {
     return true;
 }
 
+bool ServerAccounts::SetRole(std::string_view name, MemberRole role) {
+    const auto it = members_.find(name);
+    if (it == members_.end()) return false;
+    it->second.role = role;
+    return true;
+}
+
+MemberProfile* ServerAccounts::FindProfile(std::string_view name) {
+    const auto it = members_.find(name);
+    return it == members_.end() ? nullptr : &it->second.profile;
+}
+
 bool ServerAccounts::Save(const std::string& path, std::string& error) const {
     QJsonArray members;
     for (const auto& [name, account] : members_) {
@@ -137,7 +209,7 @@ bool ServerAccounts::Save(const std::string& path, std::string& error) const {
                                              static_cast<qsizetype>(RoleName(account.role).size()));
         member["rank"] = account.rank;
         member["points"] = account.points;
-        members.append(member);
+        members.append(ProfileJson(member, account.profile));
     }
     QJsonArray bans;
     for (const std::string& ban : bans_) bans.append(QString::fromStdString(ban));

@@ -4,10 +4,14 @@
 // from a JSON file:
 //
 //   {"members": [{"name": "Ann", "password": "$argon2id$v=19$...", "role": "captain",
-//                 "rank": 3, "points": 1200}],
+//                 "rank": 3, "points": 1200, "email": "ann@example.org",
+//                 "web": "https://example.org/ann", "notes": "Plays on Sundays.",
+//                 "stats": [{"rank": 3, "points": 1200, "wins": 10, "losses": 4}]}],
 //    "bans": ["Mallory"]}
 //
-// Roles are "member", "captain" and "admiral". `pallow-lobby-server --hash-password` makes a hash.
+// Roles are "member", "captain" and "admiral". The profile texts are kept as the program sends
+// them (Mac Roman, each byte one character of the file's text); "stats" has one entry per
+// application of the server's table. `pallow-lobby-server --hash-password` makes a hash.
 
 #include <cstdint>
 #include <map>
@@ -15,10 +19,27 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pallow::lobbyserver {
 
 enum class MemberRole : std::uint8_t { Member, Captain, Admiral };
+
+// A member's figures in one application.
+struct GameStats {
+    std::int32_t rank = 0;
+    std::int32_t points = 0;
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+};
+
+// What a member's profile shows beyond the role.
+struct MemberProfile {
+    std::string email;  // Mac Roman, at most 255 characters each
+    std::string web;
+    std::string notes;
+    std::vector<GameStats> stats;  // per application, at most 16
+};
 
 struct MemberAccount {
     std::string name;
@@ -26,6 +47,7 @@ struct MemberAccount {
     MemberRole role = MemberRole::Member;
     std::int16_t rank = 0;
     std::int32_t points = 0;
+    MemberProfile profile;
 };
 
 class ServerAccounts {
@@ -42,6 +64,9 @@ class ServerAccounts {
     void Add(MemberAccount account);
     // A member's new password hash; false for a name that is no member's.
     bool SetPasswordHash(std::string_view name, std::string hash);
+    // A member's role or profile text; false for a name that is no member's.
+    bool SetRole(std::string_view name, MemberRole role);
+    MemberProfile* FindProfile(std::string_view name);
     // Writes the accounts back in the form Load reads (atomically); false with the reason.
     bool Save(const std::string& path, std::string& error) const;
     void Ban(std::string name) { bans_.insert(std::move(name)); }

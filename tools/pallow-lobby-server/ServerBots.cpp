@@ -15,6 +15,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A member bot's profile: its texts and figures from the command, its rank and points for the
+// first application when no figures are given.
+MemberProfile BotProfile(const QJsonObject& command, std::int16_t rank, std::int32_t points) {
+    MemberProfile profile;
+    profile.email = Str(command.value("email"));
+    profile.web = Str(command.value("web"));
+    profile.notes = Str(command.value("notes"));
+    profile.stats.push_back(
+        {rank, points, command.value("wins").toInt(0), command.value("losses").toInt(0)});
+    return profile;
+}
+
 // The game a bot announces: the fields of the command over a plain open game of its own.
 HostedGameRecord BotGame(const QJsonObject& command, NSpPlayerID botId) {
     HostedGameRecord game;
@@ -123,11 +135,16 @@ bool LobbyServer::BotCommand(const QJsonObject& command, QJsonObject& answer) {
         bot.logon.points = command.value("points").toInt(0);
         bot.announces = command.value("announce").toBool(true);
         bot.room = command.value("room").toInt(-1);
+        if (bot.logon.type == 0)
+            botProfiles_[bot.name] = BotProfile(command, bot.logon.rank, bot.logon.points);
         if (!AddBot(std::move(bot), answer)) return false;
-        if (command.value("busy").toBool(false)) {
-            Bot& added = bots_.back();
-            return botNet_->NSpGroup_AddPlayer(added.game, kBusyGroupId, added.id) == 0;
-        }
+        Bot& added = bots_.back();
+        if (command.value("busy").toBool(false) &&
+            botNet_->NSpGroup_AddPlayer(added.game, kBusyGroupId, added.id) != 0)
+            return false;
+        if (command.value("acceptpages").toBool(false) &&
+            botNet_->NSpGroup_AddPlayer(added.game, kAcceptPagesGroupId, added.id) != 0)
+            return false;
         return true;
     }
     Bot* bot = FindBot(name);
@@ -193,6 +210,36 @@ bool LobbyServer::BotCommand(const QJsonObject& command, QJsonObject& answer) {
         BotSend(*bot, BuildPlayerRankMessage(*to, rank));
         return true;
     }
+    if (cmd == "botchat" || cmd == "bottell" || cmd == "botpage") {
+        // A line to the bot's room, a private line or a page to a player, as the program sends
+        // them; "raw" sends the text without the bot's name in front (a forged one, say).
+        std::optional<NSpPlayerID> to;
+        if (cmd == "botchat") {
+            if (bot->room >= 0) to = kFirstRoomGroup - bot->room;
+        } else {
+            to = Recipient(command);
+        }
+        if (!to) {
+            answer["text"] = "no one to send to";
+            return false;
+        }
+        const std::string text = Str(command.value("text"));
+        const bool raw = command.value("raw").toBool(false);
+        std::vector<std::uint8_t> message;
+        if (cmd == "botchat") {
+            message = BuildRoomChatMessage(*to, raw ? text : "<" + bot->name + "> " + text);
+        } else if (cmd == "bottell") {
+            message = BuildPrivateChatMessage(*to, raw ? text : "*" + bot->name + "* " + text);
+        } else {
+            message = BuildPageMessage(*to);
+        }
+        return botNet_->NSpMessage_Send(bot->game, message, kNSpSendFlag_Registered) == 0;
+    }
+    if (cmd == "botpages") {
+        return (command.value("accept").toBool(true)
+                    ? botNet_->NSpGroup_AddPlayer(bot->game, kAcceptPagesGroupId, bot->id)
+                    : botNet_->NSpGroup_RemovePlayer(bot->game, kAcceptPagesGroupId, bot->id)) == 0;
+    }
     if (cmd == "botsend") {
         const std::optional<NSpPlayerID> to = Recipient(command);
         if (!to) {
@@ -236,8 +283,11 @@ void LobbyServer::BotSaw(Bot& bot, const NSpMessage& message) {
 
 void LobbyServer::PumpBots() {
     if (!botNet_) return;
+    std::vector<std::string> gone;
     for (Bot& bot : bots_) {
         while (NSpMessagePtr message = botNet_->NSpMessage_Get(bot.game)) {
+            // Dropped by the server (kicked or banned): the bot is gone.
+            if (message->What() == kNSpGameTerminated) gone.push_back(bot.name);
             // The lobby's own messages; the layer's notices of other players would swamp the
             // log of a seeded server.
             if (message->What() >= kFirstLobbyMessage) {
@@ -248,6 +298,15 @@ void LobbyServer::PumpBots() {
             BotSaw(bot, *message);
             botNet_->NSpMessage_Release(bot.game, message);
         }
+    }
+    for (const std::string& name : gone) {
+        Bot* bot = FindBot(name);
+        botNet_->NSpGame_Dispose(bot->game, kNSpGameFlag_ForceTerminateGame);
+        std::erase_if(bots_, [&](const Bot& b) { return b.name == name; });
+        QJsonObject line;
+        line["event"] = "bot-gone";
+        line["bot"] = Latin1(name);
+        log_.Write(line);
     }
 }
 

@@ -34,6 +34,14 @@ inline std::vector<std::uint8_t> FromHex(const std::string& hex) {
     return {bytes.begin(), bytes.end()};
 }
 
+// The message cut or padded to `length` bytes, its header saying so.
+inline void SetMessageLength(std::vector<std::uint8_t>& message, std::size_t length) {
+    message.resize(length);
+    NSpMessageHeader header = LoadMessageHeader(message);
+    header.messageLen = static_cast<std::uint32_t>(length);
+    StoreMessageHeader(header, message);
+}
+
 // A message of any code and length: the body as given, cut or padded with zeros to make the
 // whole message `length` bytes (its header's length says the same).
 inline std::vector<std::uint8_t> RawMessage(std::int32_t code, NSpPlayerID to,

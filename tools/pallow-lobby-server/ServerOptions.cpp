@@ -20,6 +20,7 @@ std::string ServerUsage() {
            "         [--seen-address A] [--mode blackhole|close-on-accept|garbage] [--control]\n"
            "         [--backup ADDR]... [--premier-mask N] [--idle-timeout SECONDS]\n"
            "         [--refusal-delay MS] [--seed-room ROOM:COUNT]...\n"
+           "         [--icon FILE] [--banner ID,FILE,LINK]...\n"
            "       pallow-lobby-server --hash-password   (reads a password, prints its hash)\n"
            "  --port 0 takes any free port; the server prints READY port=<n> once it listens.\n";
 }
@@ -115,6 +116,21 @@ bool ParseServerOptions(int argc, char** argv, ServerOptions& options, bool& has
                 return false;
             }
             options.seedRooms.emplace_back(static_cast<int>(room), static_cast<int>(number));
+        } else if (option == "--icon") {
+            if (!value(options.iconFile)) return false;
+        } else if (option == "--banner") {
+            // ID,FILE,LINK: a banner 32000..32010, its JPEG file and the page it links to.
+            const auto first = value(text) ? text.find(',') : std::string::npos;
+            const auto second = first == std::string::npos ? first : text.find(',', first + 1);
+            if (second == std::string::npos ||
+                !Number(text.substr(0, first), kFirstBannerId, kLastBannerId, number) ||
+                options.banners.size() >= kLastBannerId - kFirstBannerId + 1) {
+                error = "--banner takes ID,FILE,LINK with an id 32000..32010";
+                return false;
+            }
+            options.banners.push_back({static_cast<std::int16_t>(number),
+                                       text.substr(first + 1, second - first - 1),
+                                       text.substr(second + 1)});
         } else if (option == "--help" || option == "-h") {
             error = ServerUsage();
             return false;
