@@ -121,15 +121,17 @@ class LobbyClientFixture : public ::testing::Test {
     void IdleFor(std::chrono::milliseconds span) {
         IdleUntil([] { return false; }, span);
     }
-    // The sign-on is complete and the icons it asked for have come.
-    bool SignOnCompletes() {
-        return IdleUntil([this] {
-            return client_->signOnsCompleted > 0 && client_->pictures.PendingIconRequests() == 0;
+    // A sign-on after the first `before` is complete and the icons it asked for have come.
+    bool SignOnCompletes(std::uint32_t before = 0) {
+        return IdleUntil([this, before] {
+            return client_->signOnsCompleted > before &&
+                   client_->pictures.PendingIconRequests() == 0;
         });
     }
     bool SignedOnAs(std::string_view name, std::string_view password,
                     NSpPlayerType type = kPremierMemberPlayerType) {
-        return SignOnAs(name, password, type) && SignOnCompletes();
+        const std::uint32_t before = client_->signOnsCompleted;
+        return SignOnAs(name, password, type) && SignOnCompletes(before);
     }
     // Waits for a box, takes its text and closes it.
     std::string NextBox() {

@@ -77,6 +77,10 @@ void AddFields(QJsonObject& line, std::int32_t code, std::span<const std::uint8_
         case kIconRequestMessage:
             if (auto id = DecodeIconRequestMessage(message)) line["icon"] = *id;
             return;
+        case kBannerRequestMessage:  // and the icon data the other way: its id is in the same place
+        case kBannerDataMessage:
+            if (auto id = DecodeBannerRequestMessage(message)) line["id"] = *id;
+            return;
         default:
             return;
     }
