@@ -84,8 +84,9 @@ bool LobbyServer::AddBot(Bot bot, QJsonObject& answer) {
     }
     // The server's own loop goes on while the bot waits for its approval.
     bool approved = false;
+    bool refused = false;
     const auto until = Clock::now() + kBotApprovalWait;
-    while (Clock::now() < until && !approved) {
+    while (Clock::now() < until && !approved && !refused) {
         NSpMessagePtr message = net_->WaitMessage(game_, std::chrono::milliseconds(5));
         while (message) {
             HandleMessage(*message);
@@ -95,7 +96,8 @@ bool LobbyServer::AddBot(Bot bot, QJsonObject& answer) {
         RunDue();
         while (NSpMessagePtr own = botNet_->NSpMessage_Get(bot.game)) {
             if (own->What() == kNSpJoinApproved) approved = true;
-            if (own->What() == kNSpJoinDenied || own->What() == kNSpGameTerminated) break;
+            refused = own->What() == kNSpJoinDenied || own->What() == kNSpGameTerminated;
+            if (refused) break;
         }
     }
     bot.id = botNet_->NSpPlayer_GetMyID(bot.game);
